@@ -3,15 +3,17 @@
 // layout), and what the object list asks of it: its box, whether a point
 // hits it, a copy of it, and freeing it.
 //
-// The layout engine (the ten layouts, the frame drawn round the object),
-// the rendering and the editor come with the text tools. Until then a text
-// object has no computed frame: it is hit-tested, duplicated and boxed by
-// its bounding box.
+// The layout engine lays the characters out in one of ten layouts (straight
+// lines at any angle, columns, circles round the unit's centre, spirals,
+// spokes, lines filling the disc), computes the frame drawn round the
+// object and its box, and keeps them until a change empties the cache.
+// Rendering is VoskTextDraw.cpp's; the editor's procedures are VoskEdit's.
 #pragma once
 
 #include "objects/VoskBlok.h"
 #include "pixel/Draw.h"  // a_coord_mapping
 #include "platform/PixMaps.h"
+#include "platform/SysFont.h"  // a_fontspec
 #include "platform/SysWin.h"  // a_masked_gworld
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
@@ -199,10 +201,97 @@ struct a_om_rec {
   a_text_cache cache;
 };
 
+// --- Making text objects --------------------------------------------------------------
+
+// A new text object on the current unit: placed by Calc_New_Anchor without
+// a style source, styled from the interface (Sliders_To_OM), visible, on top
+// of the list; returns its index. A full list is an internal error (callers
+// test the count first).
+int32 OM_New();
+// om := the first at most len units of text (a NUL ends it sooner): line
+// feeds dropped, at most 3999 characters kept (never half a surrogate
+// pair), each with the defaults of Set_XYL_Defaults, then the end entry.
+void UniStr_To_OM(a_om_rec* om, const UniChar* text, int32 len);
+// Every field 0, cc_size 100.
+void Set_XYL_Defaults(a_xyl_char& c);
+// A new object holding len units of text, placed at anchor round rotcenter
+// with radius, laid out and marked for rendering; omx := its index (0 when
+// the list is full: sound 136). flag: the object is selected alone.
+void Text_New4(int32& omx, const UniChar* text, int32 len, int16 radius, Point anchor, Point rotcenter, bool8 flag);
+constexpr int16 NO_POINT = -1000;  // "no point given" of Text_New2
+// A new object placed after style source srcx (0: none, the unit's default
+// place); a point other than (NO_POINT, NO_POINT) becomes its anchor. The
+// new object is selected alone.
+void Text_New2(const UniChar* text, int32 len, int32 srcx, Point pt, bool8 flag);
+// A new empty text object at cell (unit pixels), to be typed into, styled
+// after the topmost selected text; the editor then edits it. A full list:
+// sound 136.
+void Text_New_At(Point cell);
+// Typed or pasted text: inserted at the caret while a text is edited (the
+// editor's), else a new object holding it. Whether it was taken.
+bool8 Text_Inject_Unicode(const UniChar* buf, int32 count);
+bool8 Text_Inject_Roman(const char* buf, int32 count);
+// The characters as 8-bit text (regular characters and spaces; breaks as
+// line ends, code points past 255 as '?'), NUL-terminated, cut to cap.
+void OM_To_Str(const a_om_rec* om, char* str, int32 cap);
+// Where a new object goes: after style source srcx (a text object index,
+// 0 for none) or at the unit's default place.
+void Calc_New_Anchor(int32 srcx, Point& rotcenter, Point& anchor, int16& radius);
+// v kept within [centre - radius + 50, centre + radius - 50]; the centre
+// for a radius under 50.
+int16 Validate_Contour_Anchor(int32 v, int32 radius, int32 centre);
+// A text record's numbers limited to their sliders' ranges, the character
+// count to the record and the end entry put back where it belongs.
+void Limit_OM(a_om_rec& om);
+
+// --- The change bracket --------------------------------------------------------------
+
+// Nesting brackets round changes of text object omx of the current unit:
+// the outermost end lays it out again and marks it for rendering.
+void Begin_Text_Change(int32 omx);
+void End_Text_Change(int32 omx);
+
+// --- Settings and the sliders ---------------------------------------------------------
+
+// TRUE while OM_To_Sliders loads the sliders (the hooks do not write back).
+extern bool8 om_loading;
+void Sliders_To_OM(a_om_rec* om);
+void OM_To_Sliders(const a_om_rec* om);
+// The settings applied to the first selected text (major: a change that
+// records its own undo operation).
+void Delta_Text(bool8 major);
+void Delta_Text_Major();
+void Delta_Text_Minor();
+void Delta_Shad();
+void Delta_Glow();
+void Delta_Outl();
+void Delta_Text_Layout();
+void Delta_Horz_Just();
+// New justification for om (object omx): straight texts keep their place.
+void Set_Text_Block_HJust(a_om_rec* om, int32 omx, a_horz_just just);
+void Text_Plus();
+void Text_Minus();
+void FontBar_Select();
+void Text_Enter();
+void Text_Leave();
+void Get_Curr_Font_Spec(a_fontspec& spec);
+
+// --- Moving ---------------------------------------------------------------------------
+
+// How a layout moves: 1 vertically only, 2 freely, 3 turning round the centre.
+constexpr uint8 TEXT_MOVE_KINDS[NTEXT_LAYOUTS] = {2, 2, 3, 3, 1, 2, 2, 3, 3, 3};
+void Text_Move_XY(int32 omx, int32 dx, int32 dy);
+// Turns a circular, spiral or spoke object: dangle in tenths of a degree,
+// dradius in radius per cent, centre the new rotation centre.
+void Text_Move_Polar(int32 dangle, int32 dradius, Point centre, int32 omx);
+void Apply_Move_Text(Point newpt, Point oldpt, bool8 constrain, bool8 final, int32 omx);
+void Text_Preview_Move(int32 omx, int32 dx, int32 dy, float dangle);
+void Text_Nudge(int32 omx, bool8 shift, int32 sx, int32 sy);
+void Text_AlignTo(Point pt, int32 omx);
+
 // --- What the object list asks of a text ----------------------------------------------
 
-// box := the text's box without its effects (its bounding box, until the
-// layout engine computes the net box).
+// box := the text's box without its effects.
 void OM_NetBox(const a_om_rec* om, Rect& box);
 // Whether cell (unit pixels) lies on text object omx of the current unit:
 // inside its frame polygon, or inside its box while it has no frame. part:
@@ -210,8 +299,8 @@ void OM_NetBox(const a_om_rec* om, Rect& box);
 // characters, else DRAG_PART; OUTSIDE_PART when missed.
 bool8 OM_Is_Inside(a_oj_part& part, Point cell, int32 omx);
 // A copy of om as a new object on top of the current unit's list, pending
-// and visible, with an empty cache and room for a whole frame. With a full
-// list: sound 136 and nothing added.
+// and visible, placed anew after om, laid out. With a full list: sound 136
+// and nothing added.
 void OM_Dup(const a_om_rec* om);
 // Frees a text record: the editor lets go of it first when it is the edited
 // one; its rendered pictures and its paths go with it. om := NIL.
@@ -230,41 +319,66 @@ void Flush_Path_Cache(a_path_cache& path);
 // The phase is the text phase and the text tool edits characters.
 bool8 Is_Editing_Text();
 
-// Draws the frame of a text object in view vx (solid when visible, dashed
-// when not; the selection colour with hilite). Texts have no frame yet:
-// nothing is drawn.
-void OM_Draw_Frame(uint16 vx, bool8 visible, bool8 hilite, const a_om_rec* om);
-// Loads the text sliders from om. The text sliders come with the text
-// tools: nothing is loaded yet.
-void OM_To_Sliders(const a_om_rec* om);
-// A new empty text object at cell, to be typed into. Texts cannot be made
-// yet: nothing happens.
-void Text_New_At(Point cell);
+// --- The text-size mapping -------------------------------------------------------------
 
-// --- Layout and rendering (the text tools) ---------------------------------------------
-
-// The text-size mapping: pixels per point, pushed by whoever lays text out
-// or renders it at a size of its own (two pushes nest). Comes with the text
-// tools: nothing is kept yet.
+// Pixels per point, pushed by whoever lays text out or renders it at a size
+// of its own (two pushes nest; a third is ignored, as is a pop of nothing).
+// With nothing pushed a point is 300/72 pixels (cells).
 void Push_TextSize_Mapping(float pixels_per_point);
 void Pop_TextSize_Mapping();
+// Pushes the factor of unit ux: its canvas width in pixels per point of its
+// width in millimetres (300/72 when the unit has no size).
+void Push_TextSize_Mapping_U(uint32 ux);
+void Push_TextSize_Mapping_C();
+float Points_To_PixelsR(float points);
+int32 Points_To_Pixels(float points);
+
+// --- The layout pass --------------------------------------------------------------------
+
 // Lays text object om of unit ux out; its cache then holds the positions
-// (READY_COORD) and no pictures. The layout engine comes with the text
-// tools: only the cache's progress is set.
+// (READY_COORD) and no pictures.
 void OM_Recalc(a_om_rec* om, uint32 ux);
 // Text object omx of the current unit laid out again when its pictures are
-// stale. Comes with the text tools: nothing happens yet.
+// stale, its old and new areas marked for rendering.
 void OM_BringUpToDate(int32 omx);
+
+enum a_categorize_option : uint8 { CATEGORIZE_PLAIN = 0, TREAT_CR_AS_SPACE = 1 };
+void Categorize_Chars(a_categorize_option option, a_om_rec& om);
+// The object's size in pixels; a percent other than 0 and 100 scales it,
+// held to at least 2 pixels and at most the size slider's largest size.
+float Calc_Text_Size(int16 percent, const a_om_rec& om);
+// Character i's font: its own or the object's, its size, styles, stretches
+// and skews.
+void Calc_Net_Char(const a_om_rec& om, int32 i, a_fontspec& spec);
+// The code point that character i draws: a surrogate pair's on its first
+// unit, 0 on its second; U+FFFD for a lone surrogate. units := 1 or 2.
+char32_t XYL_Code_Point(const a_om_rec& om, int32 i, int32& units);
+
+// The paths: the cache built from spec unless it holds that spec already.
+bool8 Is_Equal_Path_Spec(const a_generic_path_spec& a, const a_generic_path_spec& b);
+void Gen_Path(a_om_rec& om, const a_generic_path_spec& spec);
+// The point (unit pixels) and angle (tenths of a degree, counter-clockwise)
+// at distance along path line (0-based) of the cache.
+void Find_On_Path(int16& angle, float& y, float& x, float distance, uint32 line, const a_path_cache& path);
+float Path_Max_Along(uint32 line, const a_path_cache& path);
+enum a_apply_attr : uint8 { APPLY_PLAIN = 0, APPLY_VERT = 1 };
+// Places characters first .. last (one line of the pass) on path line.
+void Apply_To_Path(a_horz_just just, int32 last, int32 first, a_om_rec& om, uint32 ux, uint32 line,
+                   a_apply_attr attr);
+// An overflow mark at pos: at most MAX_OVERFLOWS, none with the last
+// mark's id again.
+void Post_Overflow(Point pos, int32 id, a_om_rec& om);
+// The contour layout's frame: the circle of radius + 4 round centre below
+// the line 4 pixels above cut_v (every 2 degrees, 5 when quick).
+void Calc_Frame_Contour(a_om_rec& om, Point centre, float radius, int32 cut_v, bool8 quick);
+
+// --- Rendering (VoskTextDraw.cpp) -------------------------------------------------------
+
+// Draws the frame of a text object in view vx (solid when visible, dashed
+// when not; the selection colour with hilite).
+void OM_Draw_Frame(uint16 vx, bool8 visible, bool8 hilite, const a_om_rec* om);
 // text and shad := new pictures of om under mapping (what they held is not
-// freed). Comes with the text tools: both stay empty.
+// freed).
 void OM_Render(const a_coord_mapping& mapping, a_om_rec* om, a_masked_gworld& text, a_masked_gworld& shad);
-// The editor's selected characters of om highlighted in world. Comes with
-// the text editor: nothing is drawn yet.
+// The editor's selected characters of om highlighted in world.
 void Draw_Selected_Range(GWorldPtr world, const a_om_rec* om, const a_doc_unit* unit);
-// The text sliders' procedures: the settings applied to the selected text
-// (Delta_Text_Major), and the shadow, glow and outline sliders. They come
-// with the text tools: nothing happens yet.
-void Delta_Text_Major();
-void Delta_Shad();
-void Delta_Glow();
-void Delta_Outl();
