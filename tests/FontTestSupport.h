@@ -1,9 +1,13 @@
 // A pinned font configuration for tests that draw or measure text: a
 // fonts.conf written at run time that sees only the DejaVu fonts
-// (fonts-dejavu-core), with DejaVu Sans as the fallback of every pattern, so
-// glyph shapes and widths do not depend on what else a machine has installed.
+// (every face of fonts-dejavu-core and fonts-dejavu-extra), with DejaVu Sans
+// as the fallback of every pattern, so glyph shapes and widths and the order
+// of the font list do not depend on what else a machine has installed.
 //
-//   if (!Pin_DejaVu()) GTEST_SKIP() << kNoDejaVuMessage;
+//   if (!Pin_DejaVu()) GTEST_FAIL() << No_DejaVu_Message();
+//
+// scripts/setup.sh installs both packages, so a missing face fails the test,
+// naming the package that brings it.
 //
 // Pin_DejaVu makes the configuration current again on every call when some
 // other test switched FONTCONFIG_FILE in between.
@@ -20,10 +24,48 @@
 
 #include "host/HostFont.h"
 
-inline constexpr const char* kNoDejaVuMessage = "DejaVu fonts (fonts-dejavu-core) not installed";
-
-// Where fonts-dejavu-core puts its files.
+// Where both packages put their files.
 inline const std::string kDejaVuDir = "/usr/share/fonts/truetype/dejavu";
+
+// Every DejaVu face the tests see, with its package: the pinned list holds
+// seven families, and the tests name their members by position.
+struct DejaVuFace {
+  const char* file;
+  const char* package;
+};
+inline constexpr DejaVuFace kDejaVuFaces[] = {
+    {"DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+    {"DejaVuSansMono.ttf", "fonts-dejavu-core"},
+    {"DejaVuSansMono-Bold.ttf", "fonts-dejavu-core"},
+    {"DejaVuSerif.ttf", "fonts-dejavu-core"},
+    {"DejaVuSerif-Bold.ttf", "fonts-dejavu-core"},
+    {"DejaVuMathTeXGyre.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSans-BoldOblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSans-ExtraLight.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSans-Oblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansCondensed.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansCondensed-BoldOblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansCondensed-Oblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansMono-BoldOblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSansMono-Oblique.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerif-BoldItalic.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerif-Italic.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerifCondensed.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerifCondensed-Bold.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerifCondensed-BoldItalic.ttf", "fonts-dejavu-extra"},
+    {"DejaVuSerifCondensed-Italic.ttf", "fonts-dejavu-extra"},
+};
+
+// "" when every face is there, else which is missing and the package that brings it.
+inline std::string Missing_DejaVu() {
+  for (const DejaVuFace& f : kDejaVuFaces)
+    if (access((kDejaVuDir + "/" + f.file).c_str(), R_OK) != 0)
+      return std::string("the font ") + kDejaVuDir + "/" + f.file + " is missing: package " + f.package +
+             " brings it (scripts/setup.sh installs it)";
+  return "";
+}
 
 class PinnedDejaVu {
  public:
@@ -37,7 +79,7 @@ class PinnedDejaVu {
     if (state_ == 0) return false;
     if (state_ < 0) {
       state_ = 0;
-      if (access((kDejaVuDir + "/DejaVuSans.ttf").c_str(), R_OK) != 0) return false;
+      if (!Missing_DejaVu().empty()) return false;
       const char* tmp = std::getenv("TMPDIR");
       std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmor-dejavu-XXXXXX";
       std::vector<char> buf(templ.begin(), templ.end());
@@ -78,3 +120,9 @@ inline PinnedDejaVu& Pinned_DejaVu() {
 }
 
 inline bool Pin_DejaVu() { return Pinned_DejaVu().Pin(); }
+
+// Why Pin_DejaVu failed.
+inline std::string No_DejaVu_Message() {
+  const std::string missing = Missing_DejaVu();
+  return missing.empty() ? "the pinned DejaVu configuration could not be written" : missing;
+}
