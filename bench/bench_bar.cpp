@@ -28,7 +28,7 @@
 #include "platform/VoskDef.h"
 #include "platform/Windowv.h"
 #include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskStat.h"
 

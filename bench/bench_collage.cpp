@@ -36,7 +36,7 @@
 #include "platform/VoskDef.h"
 #include "platform/Windowv.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskStat.h"

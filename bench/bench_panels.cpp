@@ -40,7 +40,7 @@
 #include "platform/Windowv.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskPanl.h"
 #include "ui/VoskStat.h"

@@ -16,9 +16,11 @@ rank() {
     host) echo 0 ;;
     platform) echo 1 ;;
     pixel) echo 2 ;;
-    doc | objects | ui) echo 3 ;;
-    legacy) echo 4 ;;
-    app) echo 5 ;;
+    controls) echo 3 ;;
+    doc | objects) echo 4 ;;
+    ui) echo 5 ;;
+    legacy) echo 6 ;;
+    app) echo 7 ;;
     *) echo -1 ;;
   esac
 }

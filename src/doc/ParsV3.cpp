@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskRend.h"
@@ -20,8 +22,6 @@
 #include "platform/SysMem.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
 
 namespace {
 

@@ -4,9 +4,14 @@
 #include <cstring>
 #include <memory>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskHist.h"
+#include "doc/VoskPrin.h"
 #include "doc/VoskUndo.h"
+#include "objects/VoskEdit.h"
 #include "pixel/OPUtil.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
@@ -16,11 +21,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskErr.h"
 #include "platform/Windowv.h"
-#include "ui/VoskBrow.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
-#include "ui/VoskStat.h"
 
 namespace {
 
@@ -128,6 +128,23 @@ void Make_Fresh_Master(uint32 ux) {
   New_Doc_Unit(ux, unit, 1);
 }
 
+// The panels' state for a new or opened document (the interface's,
+// Init_SP1), then the document open with unit 1 current and the text caret
+// set up.
+void Start_SP1() {
+  Init_SP1();
+  SV_Set_Bool(SV_DOC_OPEN, true);
+  Select_Doc_Unit(1);
+  Caret_Init();
+}
+
+// Once the layout is known: the interface's part (Init_SP2), then the print
+// adjustments of the document's medium.
+void Start_SP2() {
+  Init_SP2();
+  Load_Print_Adjust();
+}
+
 }  // namespace
 
 // --- Layouts -------------------------------------------------------------------------
@@ -176,8 +193,8 @@ bool8 Doc_New(const a_template& tmpl) {
   if (!Name_To_Path(0, name, g_doc.doc_path)) std::memset(&g_doc.doc_path, 0, sizeof g_doc.doc_path);
   Doc_Name_Changed(name);
   New_Doc_Buffers();
-  Init_SP1();
-  Init_SP2();
+  Start_SP1();
+  Start_SP2();
   return true;
 }
 
@@ -188,13 +205,13 @@ bool8 Doc_Read(bool8 is_template) {
   }
   g_doc.doc_new = is_template;
   Fix_Clone_Flags();
-  Init_SP1();
+  Start_SP1();
   const a_direct_print_kind kind = Calc_Direct_Print_Kind();
   int16 mediax = g_doc.doc_mediax;
   if (mediax < 0 || mediax >= NMEDIA_SPECS) mediax = 0;
   g_doc.doc_mediax = mediax;
   gs.pref.print_media[kind].listx = uint16(mediax);
-  Init_SP2();
+  Start_SP2();
   History_Base();
   // Another document in the same phase (opened or reverted in the print
   // preview): every panel shows it, not what was there before.

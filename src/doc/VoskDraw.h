@@ -100,12 +100,6 @@ void Edit1_Exit();
 void GridLines_MouseDown(uint16 vx, const a_mousestroke& stroke);
 // A press in the print panel: nothing.
 void Print_MouseDown(const a_mousestroke& stroke);
-// A key for the open document; TRUE when it was used: arrows nudge the
-// selection (not there yet: sound 136) or with Shift scroll a line;
-// "+"/"-" step the photo or collage size slider (the text size: sound
-// 136); Tab cycles the selection; Backspace and Delete press the delete
-// button; Ctrl with "=" or "_" zooms in or out.
-bool8 Doc_KeyDown(const a_keystroke& key);
 // The view's focus moved by (dh, dv) cells (nothing for (0, 0)).
 void Doc_Scroll(int16 dh, int16 dv);
 // Sound 172, the view's focus := pt (cells), and the pointer to the centre

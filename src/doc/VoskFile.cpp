@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskNote.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskHist.h"
@@ -20,8 +22,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskBrow.h"
-#include "ui/VoskDelt.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/VoskItem.h"
 #include "host/HostRegion.h"
 #include "host/HostWin.h"
 #include "pixel/Fast.h"
@@ -20,7 +21,6 @@
 #include "platform/SysRgn.h"
 #include "platform/SysVideo.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskIntI.h"
 
 a_symmetry_map g_symmap;
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskHistFile.h"
 #include "doc/VoskRend.h"
@@ -16,10 +19,6 @@
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
 
 a_hist_rec g_hist;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls/VoskItem.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskPrev.h"
@@ -22,7 +23,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskIntI.h"
 
 // --- The ticket -------------------------------------------------------------------------
 

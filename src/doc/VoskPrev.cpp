@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDraw.h"
@@ -22,10 +24,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskErr.h"
 #include "platform/VoskPref.h"
-#include "ui/VoskBrow.h"
-#include "ui/VoskConf.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskIntf.h"
 
 a_cached_unit g_cached_unit = {};
 a_examples_list exl = {};
@@ -366,42 +364,6 @@ bool8 PrintPreview_Find(Point pt, uint32& ux) {
   return Preview_Find_With(mapping, pt, ux);
 }
 
-void Preview_Toggle_Mark(uint32 ux) {
-  a_doc_unit* unit = Doc_Unit(ux);
-  if (unit == nullptr) return;
-  unit->printf = !unit->printf;
-  Toggle_Print(ux);
-}
-
-void PrintPreview_MouseDown(const a_mousestroke& stroke) {
-  uint32 ux = 0;
-  const bool hit = g_doc.doc_open && PrintPreview_Find(stroke.lmouse, ux);
-  Cursor_Set_Shape(hit ? FINGER_CURSOR : ARROW_CURSOR);
-  if (!stroke.button1) return;
-  if (!hit) {
-    Sound_Effect(SND_NULL);
-  } else if (ux != g_doc.upx) {
-    Jump_To_Unit(ux);
-  } else if (g_doc.doc_template.nunits > 1) {
-    Sound_Effect(SND_SUBTOOL_ONESHOT);
-    Preview_Toggle_Mark(ux);
-  }
-}
-
-void PrintPreview_SetToggleStates(bool8 state) {
-  const uint32 n = std::min<uint32>(g_doc.doc_template.nunits, MAXNUNITS);
-  if (!g_doc.doc_open || n <= 1) {
-    Sound_Effect(SND_NULL);
-    return;
-  }
-  Sound_Effect(SND_SUBTOOL_ONESHOT);
-  for (uint32 ux = 1; ux <= n; ++ux)
-    if (Doc_Unit(ux) != nullptr && bool(Doc_Unit(ux)->printf) != bool(state)) Preview_Toggle_Mark(ux);
-}
-
-void PrintPreview_Select_All() { PrintPreview_SetToggleStates(true); }
-void PrintPreview_Select_None() { PrintPreview_SetToggleStates(false); }
-
 // --- The examples browser ----------------------------------------------------------------
 
 void Examples_AddItem(const FSSpec& file) {
@@ -507,7 +469,7 @@ void Examples_Inval() {
   const RECT r{exl.box.left, exl.box.top, exl.box.right, exl.box.bottom};
   InvalidateRect(gs.outer_window, &r, false);
   // The page number under the examples.
-  Node_Inval(EXAMPLES_PAGE_LABEL_LOC);
+  Dynamic_Label_Inval(DYNAMIC_EXAMPLES_PAGE);
 }
 
 void Do_Example_Arrow_L() {

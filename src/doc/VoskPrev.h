@@ -65,18 +65,8 @@ void PrintPreview_Paint(const Rect& bounds);
 // The first unit whose region under the main window's preview mapping holds
 // pt; FALSE when none.
 bool8 PrintPreview_Find(Point pt, uint32& ux);
-// A press in the preview: on no unit sound 136; on another unit than the
-// current one it becomes current; on the current one, with more than one
-// unit, sound 130 and its print mark toggled. Without a press the finger
-// over a unit, else the arrow.
-void PrintPreview_MouseDown(const a_mousestroke& stroke);
-// More than one unit: sound 130 and each unit whose mark differs from state
-// toggled; else sound 136.
-void PrintPreview_SetToggleStates(bool8 state);
-void PrintPreview_Select_All();
-void PrintPreview_Select_None();
-// The print mark of unit ux toggled (Toggle_Print tells the interface).
-void Preview_Toggle_Mark(uint32 ux);
+// (The preview's presses and the marking of units are the interface's:
+// ui/VoskBrow.h.)
 
 // --- The examples browser ----------------------------------------------------------------
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskRend.h"
 #include "doc/VoskShap.h"
@@ -28,10 +30,6 @@
 #include "platform/SysUnicode.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskConf.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
-#include "ui/VoskSlid.h"
 
 a_override_spec overrides;
 a_unitcache g_unitcache;
@@ -501,8 +499,8 @@ bool8 Set_Nudge(int16 h, int16 v) {
   for (const a_oneshot_enum ix : {PRINT_NUDGE_U, PRINT_NUDGE_R, PRINT_NUDGE_D, PRINT_NUDGE_L, PRINT_NUDGE_0})
     OneShot_Inval(ix);
   // The read-outs across and down, and the preview with its un-nudged ghost.
-  Node_Inval(NUDGE_X_LABEL_LOC);
-  Node_Inval(NUDGE_Y_LABEL_LOC);
+  Dynamic_Label_Inval(DYNAMIC_NUDGE_X);
+  Dynamic_Label_Inval(DYNAMIC_NUDGE_Y);
   Custom_Inval(CUSTOM_PREVIEW);
   return true;
 }
@@ -535,7 +533,7 @@ void Print_Nudge_0() { Set_Nudge(0, 0); }
 void Load_Print_Adjust() {
   const a_direct_print_kind kind = Calc_Direct_Print_Kind();
   if (kind == NOT_DIRECT) return;
-  a_slider_item& outer = g_sliders[PRINT_OUTERD_SLIDER];
+  a_slider_values& outer = g_slider_values[PRINT_OUTERD_SLIDER];
   if (kind == CD_DIRECT) {
     outer.minval = PRINT_OUTERD_CD_MIN, outer.maxval = PRINT_OUTERD_CD_MAX, outer.defaultval = 1180;
   } else {

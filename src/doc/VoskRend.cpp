@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -20,9 +22,6 @@
 #include "platform/SysErr.h"
 #include "platform/SysVideo.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskStus.h"
 
 namespace {
 

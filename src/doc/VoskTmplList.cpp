@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "doc/VoskTmpl.h"
+#include "controls/VoskNote.h"
 #include "host/HostClock.h"
 #include "pixel/DrawUtilList.h"
 #include "platform/Controls.h"
 #include "platform/SysSound.h"
 #include "platform/UString.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskStat.h"
 
 void (*g_paper_echo_proc)() = nullptr;
 

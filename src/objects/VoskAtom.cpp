@@ -8,6 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -28,9 +31,6 @@
 #include "platform/SysRgn.h"
 #include "platform/SysSound.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -21,8 +23,6 @@
 #include "platform/SysErr.h"
 #include "platform/SysMem.h"
 #include "platform/SysSound.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
 
 a_undo_rec g_undo;
 
@@ -608,7 +608,7 @@ void Obj_DoubleClick(int32 omx) {
   const a_oj_item* item = Obj_Item(omx);
   if (item == nullptr) return;
   if (item->kind == PHOTO_BLOCK)
-    Photo_Crop();
+    Crop_Screen_Open();
   else if (item->kind == TEXT_BLOCK && !Is_Editing_Text())
     Text_Edit();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "controls/VoskNote.h"
 #include "doc/VoskFunc.h"  // Stamp_To_Mask1
 #include "host/HostRegion.h"
 #include "pixel/ArtKeys.h"
@@ -16,7 +17,6 @@
 #include "platform/SysRgn.h"
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskCurs.h"
 
 a_bord_rec g_bord{};
 GWorldPtr g_border_mask_world = nullptr;

@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "controls/VoskItem.h"
 #include "objects/VoskStam.h"
 #include "objects/VoskSwat.h"
 #include "platform/PixMaps.h"
 #include "platform/SysRgn.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskSlid.h"
 
 a_brush_cache b_cache{NULL_TOOL, 0, nullptr};
 

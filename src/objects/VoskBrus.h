@@ -3,23 +3,10 @@
 // the brush in use.
 #pragma once
 
+#include "controls/VoskItem.h"  // the brush shapes and the spacing each starts with
 #include "platform/Quickdraw.h"
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
-
-// Brush shapes, by the value of the brush-shape grid: squares of side 1 to
-// 11 (0 .. 7), then round and slanted brushes.
-constexpr int16 NBRUSH_SHAPES = 24;
-constexpr int16 DEFAULT_BRUSH_SELECTION = 0;
-
-// The spacing (cells between imprints) a shape starts with.
-inline constexpr int16 BRUSH_DEFAULT_SPACING[NBRUSH_SHAPES] = {1, 2, 2, 2, 2,  3,  4,  4,  2, 5, 6, 8,
-                                                               10, 12, 14, 17, 2, 4, 4, 4, 5, 4, 4, 4};
-// The default spacing of brush shape `shape`; a shape outside the grid has
-// the spacing of the default shape.
-constexpr int16 Calc_Default_BSpacing(int16 shape) {
-  return BRUSH_DEFAULT_SPACING[shape >= 0 && shape < NBRUSH_SHAPES ? shape : DEFAULT_BRUSH_SELECTION];
-}
 
 // The brush region last built: for which tool (the brush or the eraser) and
 // which shape or eraser size.

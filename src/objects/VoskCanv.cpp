@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -21,9 +24,6 @@
 #include "platform/SysKey.h"
 #include "platform/SysSound.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
 
 // Canvas sets: 0 discs and round labels, 1 plain rectangles (the default),
 // 2 jewel-case trays, 3 wide wraps, 4 upright inserts, 5 folded cards, 6

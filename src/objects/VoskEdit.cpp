@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -26,11 +29,6 @@
 #include "platform/SysSound.h"
 #include "platform/SysTrack.h"
 #include "platform/SysWin.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
-#include "ui/VoskSlid.h"
 
 a_edit_rec g_ed{};
 a_caret_rec g_caret{};

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "doc/VoskDoc.h"
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
 #include "doc/VoskHist.h"
 #include "host/HostByteOrder.h"
 #include "host/HostUtf.h"
@@ -22,8 +24,6 @@
 #include "platform/SysMem.h"
 #include "platform/SysScrap.h"
 #include "platform/SysSound.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
 
 namespace {
 

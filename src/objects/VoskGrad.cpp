@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskHist.h"
 #include "objects/VoskAtom.h"  // Find_In_Palette32
 #include "objects/VoskSwat.h"
@@ -11,9 +14,6 @@
 #include "pixel/SysBlt.h"
 #include "platform/Quickdraw.h"
 #include "platform/SysErr.h"
-#include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskHist.h"
 #include "doc/VoskRend.h"
 #include "objects/VoskBlok.h"
@@ -23,9 +25,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/VoskItem.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -21,7 +22,6 @@
 #include "platform/SysRgn.h"
 #include "platform/SysWin.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskIntI.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/VoskNote.h"
 #include "doc/VoskFunc.h"
 #include "doc/VoskHist.h"
 #include "doc/VoskRend.h"
@@ -25,8 +26,6 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskStus.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
 #include "doc/VoskHist.h"
@@ -20,8 +22,6 @@
 #include "platform/SysSound.h"
 #include "platform/SysVideo.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
 
 a_pack* g_pack = nullptr;
 

@@ -360,13 +360,14 @@ int16 Crop_Where(Point pt);
 // CROP_MIN_SIDE pixels from its opposite one and the crop stays within the
 // picture.
 void Crop_Move_Sides(a_crop_sides sides, Point pt);
-// The drag of sides in the crop window until the button is released, the
-// window drawn again at each step.
-void Crop_Track(HWND window, a_crop_sides sides);
-// The crop screen of the lone selected photo in a modal window: the side
-// bars dragged; Return, keypad Enter or OK set its subset to the crop
-// (history OP_PHOTO_CROP); Escape or Cancel leave it as it was.
-void Photo_Crop();
+// The crop screen's record for the lone selected photo: its layout on the
+// display's available area, the crop from the photo's subset and the whole
+// picture at display size. No such photo, or one whose picture is missing:
+// sound 136 and FALSE. Crop_Close frees it again and, when okay, sets the
+// photo's subset to the crop (Photo_Crop2). (The crop screen's window and
+// its drags are the interface's: ui/VoskCrop.h.)
+bool8 Crop_Open();
+void Crop_Close(bool8 okay);
 // The lone selected photo's subset := crop (picture pixels, within its
 // natural bounds, at least CROP_MIN_SIDE a side); FALSE when there is no
 // such photo or crop.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "objects/VoskStam.h"
 #include "pixel/Asm.h"
 #include "pixel/Fast.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskIntI.h"
 
 a_spray_rec g_spray{};
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskFunc.h"  // Aspect_Ratio, Stamp_To_Mask1
 #include "objects/VoskBrus.h"
 #include "objects/VoskSwat.h"
@@ -19,10 +21,6 @@
 #include "platform/SysMem.h"
 #include "platform/SysWin.h"
 #include "platform/VoskErr.h"  // Memory_Constraint
-#include "ui/VoskCurs.h"       // g_cursor_dirty
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"  // Toggle_Blast
-#include "ui/VoskSlid.h"
 
 a_stamp_cache gsc{};
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskHist.h"
 #include "objects/VoskAtom.h"
@@ -18,9 +20,6 @@
 #include "platform/Quickdraw.h"
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskBrow.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskSlid.h"
 
 namespace {
 
@@ -81,17 +80,6 @@ bool8 Symbol_Add(int16 n) {
   Photo_Merge(omx, true);
   History_Emit(OP_SYMBOL_NEW);
   return true;
-}
-
-void Symbol_New() {
-  if (g_doc.up == nullptr || Calc_Hilite_ObjNew() != HILITE_ENABLED) {
-    Sound_Effect(SND_OBJ_REFUSED);
-    return;
-  }
-  int16 chosen = std::max<int16>(1, gs.bar_selection[SYMBOL_BAR]);
-  if (!Browser_Choose(SYMBOL_BAR, chosen)) return;
-  gs.bar_selection[SYMBOL_BAR] = chosen;
-  Symbol_Add(chosen);
 }
 
 void Symbol_To_Sliders(const a_ph_rec* ph) {

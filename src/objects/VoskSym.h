@@ -13,9 +13,8 @@ struct a_ph_rec;
 // paintbounds across, a quarter of the way down; its first size.
 constexpr int16 SYMBOL_NEW_SIZE = 800;
 
-// The new-symbol command: the symbol browser (bar SYMBOL_BAR) asks which
-// one; cancelled, nothing happens. A full list: sound 136.
-void Symbol_New();
+// (The new-symbol command, which asks the symbol browser which one, is the
+// interface's: ui/VoskBrow.h.)
 // Symbol n (from 1, in the library's key order) placed as a new object on
 // the current unit, tinted with the symbols colour bar's colour, below any
 // text, selected (history OP_SYMBOL_NEW). A full list, or a symbol whose

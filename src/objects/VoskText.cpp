@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskHist.h"
 #include "objects/VoskAtom.h"
@@ -18,10 +21,6 @@
 #include "platform/QDRect.h"
 #include "platform/SysMem.h"
 #include "platform/SysSound.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
-#include "ui/VoskSlid.h"
 
 bool8 OM_Is_Inside(a_oj_part& part, Point cell, int32 omx) {
   part = OUTSIDE_PART;

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "controls/VoskItem.h"
 #include "doc/VoskFunc.h"
 #include "pixel/DrawUtil.h"
 #include "pixel/DrawUtilDraw.h"
@@ -17,7 +18,6 @@
 #include "platform/Quickdraw.h"
 #include "platform/SysFont.h"
 #include "platform/SysVideo.h"
-#include "ui/VoskIntI.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "doc/VoskDoc.h"
+#include "controls/VoskItem.h"
 #include "objects/VoskTextI.h"
 #include "platform/QDRect.h"
-#include "ui/VoskIntI.h"
 
 a_text_breaks g_breaks;
 a_char_widths g_ow[MAX_NXYL];

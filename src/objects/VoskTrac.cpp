@@ -6,6 +6,9 @@
 #include <memory>
 #include <new>
 
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
@@ -28,10 +31,6 @@
 #include "objects/VoskMarq.h"
 #include "objects/VoskStam.h"
 #include "platform/SysTrack.h"
-#include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskStus.h"
 
 a_track1_rec* g_track1 = nullptr;
 a_tool_sound g_tool_sound;

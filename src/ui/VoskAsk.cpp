@@ -23,7 +23,7 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskSlid.h"

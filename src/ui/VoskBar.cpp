@@ -37,7 +37,7 @@
 #include "platform/SysWin.h"
 #include "ui/VoskBrow.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskStus.h"
@@ -663,19 +663,19 @@ void Bar_MouseDown(const a_mousestroke& stroke) {
       // The entry changed under a selection that may stay the same: it is
       // applied again then.
       const bool8 same = gs.curr_bar == bar && gs.bar_selection[bar] == id;
-      Bar_JumpToID(false, bar, id);
+      Intf_Bar_JumpToID(false, bar, id);
       if (same && gs.bard[bar].selectproc != nullptr) gs.bard[bar].selectproc();
     }
     Custom_Inval(CUSTOM_BAR);
     return;
   }
   Sound_Effect(SND_BAR_SELECT);
-  Bar_JumpToID(gs.bard[bar].resetsliders && !shift, bar, id);
+  Intf_Bar_JumpToID(gs.bard[bar].resetsliders && !shift, bar, id);
 }
 
 // --- Choosing -------------------------------------------------------------------------
 
-void Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id) {
+void Intf_Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id) {
   if (bar >= NBARS) return;
   const a_bar_row_desc& d = gs.bard[bar];
   if (id != BAR_NO_ID) {
@@ -732,7 +732,7 @@ namespace {
 // A tag shows its bar with the bar's own selection (nothing particular on a
 // bar without elements).
 void Jump_To_Own(a_bar bar) {
-  Bar_JumpToID(false, bar, Bar_Is_Empty(bar) ? BAR_NO_ID : gs.bar_selection[bar]);
+  Intf_Bar_JumpToID(false, bar, Bar_Is_Empty(bar) ? BAR_NO_ID : gs.bar_selection[bar]);
 }
 }  // namespace
 
@@ -756,7 +756,7 @@ void Bar_Jump_Symb_Color() { Jump_To_Own(SYMBOLS_COLORBAR); }
 void Bar_Jump_Layers() { SV_Set_Enum(SV_CURR_BAR, LAYER_BAR); }
 void Bar_Jump_Glyphs() {
   Glyph_List_Init();
-  Bar_JumpToID(false, GLYPH_BAR, BAR_NO_ID);
+  Intf_Bar_JumpToID(false, GLYPH_BAR, BAR_NO_ID);
 }
 
 bool8 Calc_Hilite_Canvas(int16) { return gs.curr_bar == CANVAS_BAR; }
@@ -781,14 +781,14 @@ int16 Calc_Hilite_TextPhase(int16 page) {
   return 0;
 }
 
-void Synchronize_Rings(a_bar bar) {
+void Intf_Synchronize_Rings(a_bar bar) {
   if (bar >= NBARS) return;
   for (int16 r = 0; r < NRINGS; ++r)
     if ((gs.ring_capability[r] & Bar_Bit(bar)) != 0) gs.bar_in_ring[r] = bar;
 }
 
 void Dropper_Jump_Back() {
-  Synchronize_Rings(PAINT_COLORBAR);
+  Intf_Synchronize_Rings(PAINT_COLORBAR);
   if (gs.controller == HUMAN) Grid_SetVal_Silent(TOOL_GRID, gs.dropper_jump);
 }
 
@@ -880,7 +880,7 @@ void Ask_Stamp_Browser() {
   }
   const a_bar_row_desc& d = gs.bard[bar];
   int16 chosen = d.showselect ? gs.bar_selection[bar] : d.first_id;
-  if (Browser_Choose(bar, chosen)) Bar_JumpToID(true, bar, chosen);
+  if (Browser_Choose(bar, chosen)) Intf_Bar_JumpToID(true, bar, chosen);
 }
 
 void Ask_Stamp_Category() { Ask_Stamp_Browser(); }
@@ -941,7 +941,7 @@ bool8 Bar_Arrow_KeyFilter(const a_keystroke& key) {
     wrapped = true;
   }
   Sound_Effect(wrapped ? SND_NULL : SND_SUBTOOL_ONESHOT);
-  Bar_JumpToID(true, bar, int16(next));
+  Intf_Bar_JumpToID(true, bar, int16(next));
   return true;
 }
 

@@ -9,6 +9,7 @@
 // phase strip and the copy counter of the FlexStick panel.
 #pragma once
 
+#include "controls/VoskNote.h"
 #include "platform/SysLoop.h"  // a_mousestroke, a_keystroke
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
@@ -102,7 +103,8 @@ void Bar_DrawElementFrame(int16 id, bool8 selected);
 // element) clamped into the bar's ids; the bar shown, scrolled to it, the
 // selection stored and applied (not when it already was the selection of a
 // bar that marks it). On a bar without elements: sound 136, nothing else.
-void Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id);
+// (The notice Bar_JumpToID, controls/VoskNote.h.)
+void Intf_Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id);
 // Its worker.
 void Bar_JumpToID2(bool8 call_select, bool8 reset_sliders, a_bar bar, int16 id);
 // Sets a bar's value without applying it (an object's values loaded into
@@ -145,8 +147,9 @@ bool8 Calc_Hilite_Symb_Color(int16 element);
 // effect (1 outline, 2 glow, 3 shadow) is on, else 0.
 int16 Calc_Hilite_TextPhase(int16 page);
 
-// Every ring that may show bar shows it from now on.
-void Synchronize_Rings(a_bar bar);
+// Every ring that may show bar shows it from now on (the notice
+// Synchronize_Rings).
+void Intf_Synchronize_Rings(a_bar bar);
 // After the eyedropper took a colour: the rings show the paint colours, and
 // for a person at the controls the tool grid goes back to gs.dropper_jump.
 void Dropper_Jump_Back();

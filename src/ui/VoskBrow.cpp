@@ -68,7 +68,7 @@ uint32 Find_Template(CStrSpan label) {
   return 0;
 }
 
-void RecentLay_Add(CStrSpan label) {
+void Intf_RecentLay_Add(CStrSpan label) {
   char want[32];
   Slot_Label(label, want);
   int16 found = -1, first_free = -1, least = -1;
@@ -543,6 +543,17 @@ bool8 Browser_Choose(a_bar bar, int16& chosen) {
   const bool8 okay = Run_Browser();
   if (okay) chosen = g_browser.chosen_id;
   return okay;
+}
+
+void Symbol_New() {
+  if (g_doc.up == nullptr || Calc_Hilite_ObjNew() != HILITE_ENABLED) {
+    Sound_Effect(SND_OBJ_REFUSED);
+    return;
+  }
+  int16 chosen = std::max<int16>(1, gs.bar_selection[SYMBOL_BAR]);
+  if (!Browser_Choose(SYMBOL_BAR, chosen)) return;
+  gs.bar_selection[SYMBOL_BAR] = chosen;
+  Symbol_Add(chosen);
 }
 
 bool8 Choose_Color32(a_pixel32& colour) {

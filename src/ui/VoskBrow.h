@@ -9,6 +9,7 @@
 #include <bitset>
 #include <functional>
 
+#include "controls/VoskNote.h"
 #include "host/HostWin.h"
 #include "platform/Events.h"
 #include "platform/Types.h"
@@ -90,6 +91,10 @@ void Draw_Button_Face(const Rect& face, const Rect& box, CStrSpan label);
 // places (from 1) in the paper list t.tlist: the catalogue index of the
 // choice is t.tlist[chosen - 1].
 bool8 Browser_Choose(a_bar bar, int16& chosen);
+// The new-symbol command: the symbol browser (bar SYMBOL_BAR) asks which
+// one, which is then placed (objects/VoskSym.h: Symbol_Add); cancelled,
+// nothing happens. A full list: sound 136.
+void Symbol_New();
 // The browser over the palette (PAINT_COLORBAR) opening at the palette
 // entry nearest colour; on a choice colour becomes that entry.
 bool8 Choose_Color32(a_pixel32& colour);
@@ -103,8 +108,8 @@ bool8 Ask_Font_Remap(uint32& fontx, CStrSpan sample, CStrSpan name);
 // characters are compared and kept): its slot (the same label's, else the
 // first free one, else the least used, lowest first, cleared) counts one
 // more use (a first use counts 2), with the time now and its catalogue index
-// to be looked up again (0).
-void RecentLay_Add(CStrSpan label);
+// to be looked up again (0). (The notice RecentLay_Add, controls/VoskNote.h.)
+void Intf_RecentLay_Add(CStrSpan label);
 // The catalogue index (from 1) of recent layout slot (0 .. MAX_NRECENTLAY -
 // 1): its tx while the catalogue entry there still has the slot's label,
 // else the entry of that label; 0 for a free slot or a label the catalogue
@@ -156,8 +161,8 @@ void Remove_Recent_Layout(uint32 tx);
 
 // A project file was opened or saved: it takes the slot of gs.pref.recent
 // holding the same path, else a free slot, else the oldest, with the time
-// now. A path too long for a slot is not kept.
-void Recent_Add_Path(const FSSpec& path);
+// now. A path too long for a slot is not kept. (The notice Recent_Add_Path.)
+void Intf_Recent_Add_Path(const FSSpec& path);
 // The start screen's recent documents: the slots whose file is still a
 // project file, by name, in a grid centred in area.
 constexpr int16 MAX_RECENT_SHOWN = MAX_NRECENT;
@@ -245,6 +250,18 @@ int32 Calc_UnitList_V(const Rect& list);
 // list to be painted again, and the change recorded as a history step
 // (OP_TOGGLEPRINT) at the end of the user's action.
 void Toggle_Print(uint32 ux);
+// The print preview's presses: on no unit sound 136; on another unit than
+// the current one it becomes current; on the current one, with more than
+// one unit, sound 130 and its print mark toggled. Without a press the finger
+// over a unit, else the arrow.
+void PrintPreview_MouseDown(const a_mousestroke& stroke);
+// More than one unit: sound 130 and each unit whose mark differs from state
+// toggled; else sound 136.
+void PrintPreview_SetToggleStates(bool8 state);
+void PrintPreview_Select_All();
+void PrintPreview_Select_None();
+// The print mark of unit ux toggled, and Toggle_Print.
+void Preview_Toggle_Mark(uint32 ux);
 // TRUE while unit ux's design still equals its clone master's (the same
 // canvas and the same kinds of object in the same order).
 bool8 Unit_Pristine(uint32 ux);

@@ -28,7 +28,7 @@
 #include "ui/VoskBrow.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskMenu.h"
@@ -251,7 +251,7 @@ void Remove_Recent_Layout(uint32 tx) {
 
 a_recent_list g_recent{};
 
-void Recent_Add_Path(const FSSpec& path) {
+void Intf_Recent_Add_Path(const FSSpec& path) {
   const size_t n = strnlen(path.name, sizeof path.name);
   // A path the slot cannot hold whole is not kept: a cut one would name
   // another file.

@@ -8,6 +8,7 @@
 
 #include "doc/VoskDoc.h"
 #include "doc/VoskHist.h"
+#include "doc/VoskPrev.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskCanv.h"
 #include "pixel/DrawUtilMasked.h"
@@ -301,6 +302,42 @@ void Toggle_Print(uint32 ux) {
   Custom_Inval(CUSTOM_UNITLIST);
   History_Set_Pending(OP_TOGGLEPRINT);
 }
+
+void Preview_Toggle_Mark(uint32 ux) {
+  a_doc_unit* unit = Doc_Unit(ux);
+  if (unit == nullptr) return;
+  unit->printf = !unit->printf;
+  Toggle_Print(ux);
+}
+
+void PrintPreview_MouseDown(const a_mousestroke& stroke) {
+  uint32 ux = 0;
+  const bool hit = g_doc.doc_open && PrintPreview_Find(stroke.lmouse, ux);
+  Cursor_Set_Shape(hit ? FINGER_CURSOR : ARROW_CURSOR);
+  if (!stroke.button1) return;
+  if (!hit) {
+    Sound_Effect(SND_NULL);
+  } else if (ux != g_doc.upx) {
+    Jump_To_Unit(ux);
+  } else if (g_doc.doc_template.nunits > 1) {
+    Sound_Effect(SND_SUBTOOL_ONESHOT);
+    Preview_Toggle_Mark(ux);
+  }
+}
+
+void PrintPreview_SetToggleStates(bool8 state) {
+  const uint32 n = std::min<uint32>(g_doc.doc_template.nunits, MAXNUNITS);
+  if (!g_doc.doc_open || n <= 1) {
+    Sound_Effect(SND_NULL);
+    return;
+  }
+  Sound_Effect(SND_SUBTOOL_ONESHOT);
+  for (uint32 ux = 1; ux <= n; ++ux)
+    if (Doc_Unit(ux) != nullptr && bool(Doc_Unit(ux)->printf) != bool(state)) Preview_Toggle_Mark(ux);
+}
+
+void PrintPreview_Select_All() { PrintPreview_SetToggleStates(true); }
+void PrintPreview_Select_None() { PrintPreview_SetToggleStates(false); }
 
 bool8 Unit_Pristine(uint32 ux) {
   const a_doc_unit* unit = Doc_Unit(ux);

@@ -18,7 +18,6 @@ a_cursor_desc g_cursor_desc[NCURSOR_SHAPES];
 a_cursor_spec g_curr_cursor;
 a_cursor_spec g_cursor_stack[CURSOR_STACK_DEPTH];
 int16 g_cursor_nstack = 0;
-bool8 g_cursor_dirty = false;
 
 namespace {
 
@@ -233,7 +232,7 @@ bool Same_Outline(const a_cursor_spec& a, const a_cursor_spec& b) {
          a.brush_calcproc == b.brush_calcproc && a.brush_view == b.brush_view;
 }
 
-void Set_Shape_Hook(int16 shape) { Cursor_Set_Shape(a_cursor_shape(shape)); }
+void Set_Shape_Hook(int16 shape) { Intf_Cursor_Set_Shape(a_cursor_shape(shape)); }
 
 }  // namespace
 
@@ -245,7 +244,13 @@ void Cursor_Init() {
   g_curr_cursor = Plain_Spec(ARROW_CURSOR);
   g_cursor_nstack = 0;
   g_cursor_dirty = false;
-  // The idle work of the main loop shows its shapes from here on.
+  // The pointer's notices and the idle work of the main loop show their
+  // shapes from here on.
+  g_notices.cursor_set_shape = Intf_Cursor_Set_Shape;
+  g_notices.cursor_push_watch = Intf_Cursor_Push_Watch;
+  g_notices.cursor_pop = Intf_Cursor_Pop;
+  g_notices.cursor_hide_custom = Intf_Cursor_HideCustom;
+  g_notices.calc_edit_cursor = Intf_Calc_Edit_Cursor;
   g_cursor_shape_proc = Set_Shape_Hook;
 }
 
@@ -306,12 +311,12 @@ void Cursor_Change(const a_cursor_spec& spec) {
   curr = next;
 }
 
-void Cursor_Set_Shape(a_cursor_shape cursor) { Cursor_Change(Plain_Spec(cursor)); }
+void Intf_Cursor_Set_Shape(a_cursor_shape cursor) { Cursor_Change(Plain_Spec(cursor)); }
 
-void Cursor_Arrow() { Cursor_Set_Shape(ARROW_CURSOR); }
+void Cursor_Arrow() { Intf_Cursor_Set_Shape(ARROW_CURSOR); }
 
-void Cursor_HideCustom() {
-  if (g_curr_cursor.brush_visible || g_curr_cursor.cross_visible) Cursor_Set_Shape(g_curr_cursor.shape);
+void Intf_Cursor_HideCustom() {
+  if (g_curr_cursor.brush_visible || g_curr_cursor.cross_visible) Intf_Cursor_Set_Shape(g_curr_cursor.shape);
 }
 
 void Cursor_Push() {
@@ -319,18 +324,18 @@ void Cursor_Push() {
   if (g_cursor_nstack < INT16_MAX) ++g_cursor_nstack;
 }
 
-void Cursor_Push_Watch() {
+void Intf_Cursor_Push_Watch() {
   Cursor_Push();
-  Cursor_Set_Shape(SPIN_CURSOR);
+  Intf_Cursor_Set_Shape(SPIN_CURSOR);
 }
 
-void Cursor_Pop() {
+void Intf_Cursor_Pop() {
   if (g_cursor_nstack <= 0) return;
   --g_cursor_nstack;
   if (g_cursor_nstack < CURSOR_STACK_DEPTH)
     Cursor_Change(g_cursor_stack[g_cursor_nstack]);
   else
-    Cursor_Set_Shape(SPIN_CURSOR);  // a push that was not kept: still busy
+    Intf_Cursor_Set_Shape(SPIN_CURSOR);  // a push that was not kept: still busy
 }
 
 void Custom_Cursor_Paint(const Rect& rect) {
@@ -344,7 +349,7 @@ void Custom_Cursor_Paint(const Rect& rect) {
   g_limit_on = false;
 }
 
-void Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool) {
+void Intf_Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool) {
   a_cursor_spec spec = Plain_Spec(ARROW_CURSOR);
   spec.brush_center = stroke.lmouse;
   spec.brush_view = vx;

@@ -15,47 +15,12 @@
 // them again.
 #pragma once
 
+#include "controls/VoskNote.h"  // a_cursor_shape, the pointer's notices, g_cursor_dirty
 #include "platform/SysCurs.h"
 #include "platform/SysLoop.h"
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
 
-enum a_cursor_shape : int16 {
-  ARROW_CURSOR = 0,
-  TINY_CURSOR = 1,
-  EYEDROPPER_CURSOR = 2,
-  EYEMINUS_CURSOR = 3,
-  EYEPLUS_CURSOR = 4,
-  BRUSH_CURSOR = 5,
-  ZOOMEQUAL_CURSOR = 6,
-  ZOOMPLUS_CURSOR = 7,
-  ZOOMMINUS_CURSOR = 8,
-  PENCIL_CURSOR = 9,
-  CROSSHAIR_CURSOR = 10,
-  GRABBER_CURSOR = 11,
-  GRABBER2_CURSOR = 12,
-  RESIZE_L_CURSOR = 13,
-  RESIZE_R_CURSOR = 14,
-  CENTER_CURSOR = 15,
-  BUCKET_CURSOR = 16,
-  SPRAY_CURSOR = 17,
-  SPIN_CURSOR = 18,
-  FINGER_CURSOR = 19,
-  FINGERX_CURSOR = 20,
-  LCORNER_CURSOR = 21,
-  RCORNER_CURSOR = 22,
-  UPDOWN_CURSOR = 23,
-  FOURCORNERS_CURSOR = 24,
-  DRAG_PLUS_CURSOR = 25,
-  DRAG_MINUS_CURSOR = 26,
-  CARET_CURSOR = 27,
-  FONT0_CURSOR = 28,
-  FONT1_CURSOR = 29,
-  FONT2_CURSOR = 30,
-  FONT3_CURSOR = 31,
-  BLINKS_CURSOR = 32,
-  NCURSOR_SHAPES = 33,
-};
 
 extern a_cursor_desc g_cursor_desc[NCURSOR_SHAPES];
 
@@ -88,15 +53,14 @@ extern a_cursor_spec g_curr_cursor;
 constexpr int16 CURSOR_STACK_DEPTH = 5;
 extern a_cursor_spec g_cursor_stack[CURSOR_STACK_DEPTH];
 extern int16 g_cursor_nstack;
-// Set by whoever changes what an outline shows (the stamp's warp, the
-// brush): the next Cursor_Change draws the outline again even at the same
-// centre.
-extern bool8 g_cursor_dirty;
 
 // Fills the table and loads the cursors (a missing or damaged cursor
 // resource is fatal here: start-up cannot go on without it), starts with the
-// arrow and an empty stack, and installs Cursor_Set_Shape as the main loop's
-// cursor hook (g_cursor_shape_proc).
+// arrow and an empty stack, and installs the pointer's notices
+// (controls/VoskNote.h: Cursor_Set_Shape, Cursor_Push_Watch, Cursor_Pop,
+// Cursor_HideCustom, Calc_Edit_Cursor reach the procedures of the same names
+// with Intf_ before them) and the shape as the main loop's cursor hook
+// (g_cursor_shape_proc).
 void Cursor_Init();
 // Shows the arrow and unloads them.
 void Cursor_Stop();
@@ -109,18 +73,19 @@ void Cursor_Stop();
 // table shows the arrow.
 void Cursor_Change(const a_cursor_spec& spec);
 // Cursor_Change to the shape alone (no outline, no crosshair); the arrow.
-void Cursor_Set_Shape(a_cursor_shape cursor);
+void Intf_Cursor_Set_Shape(a_cursor_shape cursor);
 void Cursor_Arrow();
 // The shape shown without its outline or crosshair (nothing when it has
 // neither).
-void Cursor_HideCustom();
+void Intf_Cursor_HideCustom();
 
-// Saves the cursor shown; Cursor_Push_Watch then shows the busy cursor
-// (SPIN_CURSOR). Cursor_Pop shows the cursor saved by the last push again,
-// outline or crosshair included; a pop with nothing pushed does nothing.
+// Saves the cursor shown; Intf_Cursor_Push_Watch then shows the busy cursor
+// (SPIN_CURSOR). Intf_Cursor_Pop shows the cursor saved by the last push
+// again, outline or crosshair included; a pop with nothing pushed does
+// nothing.
 void Cursor_Push();
-void Cursor_Push_Watch();
-void Cursor_Pop();
+void Intf_Cursor_Push_Watch();
+void Intf_Cursor_Pop();
 
 // After the document view painted rect (main-window client pixels): the
 // outline is drawn again when it meets rect, and the part of the crosshair
@@ -129,7 +94,7 @@ void Custom_Cursor_Paint(const Rect& rect);
 
 // Picks and shows the cursor of a painting tool at the stroke's mouse
 // position in view vx (with Ctrl, the zoom tool zooms out).
-void Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool);
+void Intf_Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool);
 
 // The outline of the current stamp or brush: the brush's region for the
 // brush tool, sized by the view's zoom and centred on the mouse. Nothing

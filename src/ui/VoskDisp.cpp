@@ -40,7 +40,7 @@
 #include "ui/VoskAskRemap.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskBrow.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskHelp.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskMenu.h"
@@ -560,6 +560,75 @@ void DoMenuEvent(int16 menu_category, int16 menu_item, bool8 shiftkey, bool8 opt
 
 void Proj_Open() { DoMenuEvent(MENU_FILE, 2, false, false); }
 void Proj_Quit() { DoMenuEvent(MENU_FILE, 11, false, false); }
+
+namespace {
+// The zoom menu and its items.
+constexpr int16 kMenuZoom = 1000;
+constexpr int16 kZoomBigger = 1, kZoomSmaller = 2;
+}  // namespace
+
+bool8 Doc_KeyDown(const a_keystroke& key) {
+  if (!g_doc.doc_open) return false;
+  const a_phase phase = gs.curr_phase;
+  const a_keymod_set shift = Keymod_Bit(SHIFTKEY), ctrl = Keymod_Bit(OPTIONKEY);
+  const bool text_move = phase == TEXT_PHASE && gs.txedit_phase == TXEDIT_MOVE;
+  const bool selecting = phase == SYMBOL_PHASE || phase == PHOTO_PHASE || phase == COLLAGE_PHASE || text_move;
+  const bool arrow = key.charcode == 0 && (key.virtcode == VK_LEFT || key.virtcode == VK_RIGHT ||
+                                           key.virtcode == VK_UP || key.virtcode == VK_DOWN);
+  const bool scrolling = phase == PAINT_PHASE || phase == CANVAS_PHASE || phase == SYMBOL_PHASE ||
+                         phase == PHOTO_PHASE || phase == TEXT_PHASE;
+  // 1. Nudging the selection, ten steps with the command key.
+  if (arrow && ((selecting && (key.mods & ~ctrl) == 0) ||
+                (phase == TEXT_PHASE && gs.txedit_phase == TXEDIT_EDIT && key.mods == shift))) {
+    const int16 sx = key.virtcode == VK_LEFT ? -1 : key.virtcode == VK_RIGHT ? 1 : 0;
+    const int16 sy = key.virtcode == VK_UP ? -1 : key.virtcode == VK_DOWN ? 1 : 0;
+    Obj_Nudge((key.mods & ctrl) != 0, sx, sy);
+    return true;
+  }
+  // 2. Scrolling a line.
+  if (arrow && (key.mods & shift) != 0 && scrolling) {
+    int16 dx = 0, dy = 0;
+    CalcScrollDelta(false, dx, dy);
+    switch (key.virtcode) {
+      case VK_LEFT: Doc_Scroll(int16(-dx), 0); break;
+      case VK_RIGHT: Doc_Scroll(dx, 0); break;
+      case VK_UP: Doc_Scroll(0, int16(-dy)); break;
+      default: Doc_Scroll(0, dy); break;
+    }
+    return true;
+  }
+  // 3. Bigger and smaller.
+  if (key.charcode == '+' || key.charcode == '-') {
+    const bool up = key.charcode == '+';
+    if (text_move) {
+      if (up)
+        Text_Plus();
+      else
+        Text_Minus();
+      return true;
+    }
+    if (phase == PHOTO_PHASE || phase == COLLAGE_PHASE) {
+      Slider_Via_Keyboard(phase == PHOTO_PHASE ? PHOTO_SIZEH_SLIDER : PACK_ITEM_SIZE_SLIDER,
+                          (key.mods & shift) != 0, false, up);
+      return true;
+    }
+  }
+  // 4. Cycling and deleting the selection.
+  if (selecting && key.charcode == '\t') {
+    Selection_Cycle((key.mods & shift) == 0);
+    return true;
+  }
+  if (selecting && key.mods == 0 && (key.charcode == 8 || key.charcode == 127)) {
+    Oneshot_Click(OBJ_DEL_BUTTON);
+    return true;
+  }
+  // 5. Zooming.
+  if ((key.mods & ctrl) != 0 && scrolling && (key.charcode == '=' || key.charcode == '_')) {
+    DoMenuEvent(kMenuZoom, key.charcode == '=' ? kZoomBigger : kZoomSmaller, (key.mods & shift) != 0, true);
+    return true;
+  }
+  return false;
+}
 
 void DoKeyDown(const a_keystroke& key) {
   if (g_intf_key_observer != nullptr) g_intf_key_observer(key);

@@ -128,6 +128,12 @@ void Proj_Quit();
 // hidden, Escape brings them back (sound 130) and any other key shows alert
 // 26 ("Press the ESC key to restore the menus.").
 void DoKeyDown(const a_keystroke& key);
+// A key for the open document's view; TRUE when it was used: arrows nudge
+// the selection (not there yet: sound 136) or with Shift scroll a line;
+// "+"/"-" step the photo or collage size slider (the text size: sound
+// 136); Tab cycles the selection; Backspace and Delete press the delete
+// button; Ctrl with "=" or "_" zooms in or out.
+bool8 Doc_KeyDown(const a_keystroke& key);
 
 // "To Different Layout": the open document moved onto a layout the user
 // picks in the browser. A changed document is offered its save first

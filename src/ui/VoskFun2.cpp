@@ -22,7 +22,7 @@
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskMenu.h"
 

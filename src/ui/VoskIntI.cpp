@@ -11,6 +11,7 @@
 #include "doc/VoskRend.h"
 #include "doc/VoskTmpl.h"
 #include "objects/VoskBlok.h"
+#include "objects/VoskBrus.h"
 #include "objects/VoskCanv.h"
 #include "objects/VoskEdit.h"
 #include "objects/VoskGrad.h"
@@ -31,7 +32,8 @@
 #include "ui/VoskBar.h"
 #include "ui/VoskBrow.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "ui/VoskCrop.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskIntf.h"
@@ -400,19 +402,13 @@ static_assert(Rows_Act_Or_Say_Why(kOneShotRows), "a one-shot row neither acts no
 static_assert(Rows_Act_Or_Say_Why(kToggleRows), "a toggle row neither acts nor says why");
 static_assert(Rows_Act_Or_Say_Why(kCustomRows), "a custom area's row neither acts nor says why");
 
-// The sliders' rows as far as they are constant: the values' columns.
+// The sliders' rows as far as they are constant: when they are reset and
+// their history operations.
 constexpr std::array<a_slider_item, NSLIDERS> Slider_Value_Rows() {
   std::array<a_slider_item, NSLIDERS> rows{};
   for (int16 s = 0; s < NSLIDERS; ++s) {
-    const a_slider_values& v = SLIDER_VALUES[s];
     a_slider_item& r = rows[s];
-    r.minval = v.minval;
-    r.maxval = v.maxval;
-    r.defaultval = v.defaultval;
-    r.tiny_step = v.tiny_step;
-    r.big_step = v.big_step;
-    r.normal_step = v.normal_step;
-    r.when_init = v.when_init;
+    r.when_init = SLIDER_VALUES[s].when_init;
     r.history_op = kSliderRows[s].history_op;
   }
   return rows;
@@ -458,6 +454,7 @@ void Intf_Init_Tables() {
 
 void Init_Sliders() {
   g_sliders = Slider_Value_Rows();
+  Slider_Values_Init();
   for (const a_slider_row& row : kSliderRows) {
     a_slider_item& r = g_sliders[row.id];
     r.stringx = row.id;
@@ -470,7 +467,7 @@ void Init_Sliders() {
     r.thumb_stop = row.stop.proc;
     r.incproc = row.step.proc;
   }
-  for (int16 s = 0; s < NSLIDERS; ++s) gs.slider_vals[s] = g_sliders[s].defaultval;
+  for (int16 s = 0; s < NSLIDERS; ++s) gs.slider_vals[s] = g_slider_values[s].defaultval;
 }
 
 void Init_Grids() {
@@ -553,15 +550,6 @@ bool8 Is_Grid_Element(int16 grid, int16 element) {
   if (!Is_Grid(grid)) return false;
   const a_grid_item& r = g_grid[grid];
   return element >= 0 && element < r.grid_ncells.v * r.grid_ncells.h;
-}
-
-int16 Slider_Limit_Value(int16 slider, int16 value) {
-  if (!Is_Slider(slider)) {
-    QUIT();
-    return value;
-  }
-  const a_slider_item& s = g_sliders[slider];
-  return value < s.minval ? s.minval : (value > s.maxval ? s.maxval : value);
 }
 
 // --- The item procedures -----------------------------------------------------------

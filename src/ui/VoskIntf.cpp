@@ -33,10 +33,13 @@
 #include "doc/VoskPrev.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskBrow.h"
+#include "ui/VoskCrop.h"
 #include "ui/VoskCurs.h"
+#include "ui/VoskDeltProcs.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskSlid.h"
+#include "ui/VoskStat.h"
 #include "ui/VoskStus.h"
 
 void (*g_intf_key_observer)(const a_keystroke& key) = nullptr;
@@ -431,7 +434,7 @@ void Paint_Division_Look(const a_node_rec& d, const Rect& r) {
   if (d.division_decoration == DECORATION_SOLIDCOLOR)
     Paint_Color(d.division_color, r);
   else if (d.division_decoration != DECORATION_BARLINE)
-    Draw_Decoration(d.division_decoration, r);
+    Intf_Draw_Decoration(d.division_decoration, r);
 }
 
 void Tile_Picture(a_pixt* p, const Rect& r) {
@@ -603,7 +606,7 @@ void Paint_Decoration_Part(int16 nx, const Rect& r) {
   if (n->decorationx == DECORATION_SOLIDCOLOR || n->decorationx == DECORATION_BARLINE) return;
   const a_decoration d = n->decorationx;
   Push_Window(n->nowner);
-  Draw_Decoration(d, r);
+  Intf_Draw_Decoration(d, r);
   Pop_Window();
 }
 void Paint_Decoration_Node(int16 nx) {
@@ -1048,7 +1051,7 @@ int16 Find_Next_Node(a_locator loc) {
 
 int16 Find_Parent_Node(a_locator loc) { return loc == 0 ? 0 : Find_Next_Node(Parent_Locator(loc)); }
 
-bool8 Custom_Get_Info(a_custom_enum ix, HWND& window, Rect& bounds) {
+bool8 Intf_Custom_Get_Info(a_custom_enum ix, HWND& window, Rect& bounds) {
   if (!Is_Custom(ix)) return false;
   const a_node_rec* n = Shown_Node(g_custom[ix].nodex, CUSTOM_NODE);
   if (n == nullptr) return false;
@@ -1167,21 +1170,29 @@ void Node_Inval3(int16 nx) {
 void Slider_Inval(a_slider_enum ix) {
   if (Is_Slider(ix)) Node_Inval3(g_sliders[ix].nodex);
 }
-void OneShot_Inval(a_oneshot_enum ix) {
+void Intf_OneShot_Inval(a_oneshot_enum ix) {
   if (Is_OneShot(ix)) Node_Inval3(g_oneshots[ix].nodex);
 }
 void Grid_Inval(a_grid_enum ix) {
   if (Is_Grid(ix)) Node_Inval3(g_grid[ix].nodex);
 }
-void Toggle_Inval(a_toggle_enum ix) {
+void Intf_Toggle_Inval(a_toggle_enum ix) {
   if (Is_Toggle(ix)) Node_Inval3(g_toggles[ix].nodex);
 }
-void Custom_Inval(int16 customx) {
+void Intf_Custom_Inval(int16 customx) {
   if (!Is_Custom(customx)) return;
   Node_Inval3(g_custom[size_t(customx)].nodex);
 }
 
-void Custom_Paint(a_custom_enum ix) {
+void Intf_Dynamic_Label_Inval(a_dynamic_label label) {
+  for (int16 nx = 1; nx <= Slots(CURR); ++nx) {
+    const a_node_rec& n = Slot(CURR, nx);
+    if (Is_Free(n)) break;
+    if (n.kind == LABEL_NODE && n.label_strx == label) Node_Inval3(nx);
+  }
+}
+
+void Intf_Custom_Paint(a_custom_enum ix) {
   if (Is_Custom(ix) && Shown_Node(g_custom[ix].nodex, CUSTOM_NODE) != nullptr) Paint_Custom_Node(g_custom[ix].nodex);
 }
 
@@ -1196,7 +1207,7 @@ void Draw_Node_Background(a_locator loc, const Rect& rect) {
     if (Is_Free(n) || n.loc >= loc) break;
     Rect part;
     if (n.kind != DECORATION_NODE || Parent_Locator(n.loc) != d->loc || !SectRect(n.nbounds, rect, part)) continue;
-    if (n.decorationx != DECORATION_SOLIDCOLOR && n.decorationx != DECORATION_BARLINE) Draw_Decoration(n.decorationx, part);
+    if (n.decorationx != DECORATION_SOLIDCOLOR && n.decorationx != DECORATION_BARLINE) Intf_Draw_Decoration(n.decorationx, part);
   }
 }
 
@@ -1213,7 +1224,7 @@ void Dim_Out(int16 percent, a_locator loc, const Rect& rect) {
   Dispose_GWorld(back);
 }
 
-void Draw_Decoration(a_decoration decor, const Rect& rect) {
+void Intf_Draw_Decoration(a_decoration decor, const Rect& rect) {
   switch (decor) {
     case DECORATION_NOPAINT:
       break;
@@ -1398,7 +1409,7 @@ void ColorPicker_Blast(a_oneshot_enum ix, a_pixel24 color) {
   a_pixel24* swatch = g_oneshots[ix].embed_color;
   if (swatch == nullptr || Same_Color(*swatch, color)) return;
   *swatch = color;
-  OneShot_Inval(ix);
+  Intf_OneShot_Inval(ix);
 }
 
 // --- Toggles -------------------------------------------------------------------------------
@@ -1427,14 +1438,8 @@ void Toggle_Click(a_toggle_enum ix) {
   Toggle_Paint(ix);
 }
 
-void Toggle_Blast(a_toggle_enum ix, bool8 value) {
-  if (!Is_Toggle(ix) || gs.toggle_vals[ix] == value) return;
-  gs.toggle_vals[ix] = value;
-  Toggle_Inval(ix);
-}
-
 void Toggle_Compare(a_toggle_enum ix, bool8 value) {
-  if (Is_Toggle(ix) && gs.toggle_vals[ix] != value) Toggle_Inval(ix);
+  if (Is_Toggle(ix) && gs.toggle_vals[ix] != value) Intf_Toggle_Inval(ix);
 }
 
 // --- Grids -------------------------------------------------------------------------------
@@ -1680,7 +1685,36 @@ const a_cached_tool& Tool_Cache_Entry(int16 i) {
 
 // --- Start-up ------------------------------------------------------------------------------
 
+void Intf_Install_Notices() {
+  g_notices.slider_changed = Slider_Changed;
+  g_notices.slider_blasted = Slider_Blasted;
+  g_notices.toggle_paint = Toggle_Paint;
+  g_notices.toggle_inval = Intf_Toggle_Inval;
+  g_notices.oneshot_inval = Intf_OneShot_Inval;
+  g_notices.custom_inval = Intf_Custom_Inval;
+  g_notices.custom_paint = Intf_Custom_Paint;
+  g_notices.custom_get_info = Intf_Custom_Get_Info;
+  g_notices.dynamic_label_inval = Intf_Dynamic_Label_Inval;
+  g_notices.draw_decoration = Intf_Draw_Decoration;
+  g_notices.nav_inval = Intf_Nav_Inval;
+  g_notices.pstatus_set = Intf_PStatus_Set;
+  g_notices.status_due = Intf_Status_Due;
+  g_notices.status_recalc = Intf_Status_ReCalc;
+  g_notices.init_sp1 = Intf_Init_SP1;
+  g_notices.init_sp2 = Intf_Init_SP2;
+  g_notices.stop_sp = Intf_Stop_SP;
+  g_notices.bar_jump_to_id = Intf_Bar_JumpToID;
+  g_notices.synchronize_rings = Intf_Synchronize_Rings;
+  g_notices.recent_lay_add = Intf_RecentLay_Add;
+  g_notices.recent_add_path = Intf_Recent_Add_Path;
+  g_notices.crop_screen_open = Photo_Crop;
+  // The state variables' procedures: a table that misses one is the
+  // program's own fault.
+  if (!SV_Install_Procs(Intf_SV_Procs())) QUIT();
+}
+
 void Intf_Init() {
+  Intf_Install_Notices();
   Close_All_Nodes();
   Intf_Init_Tables();
   gs.tool_show = true;

@@ -15,17 +15,20 @@
 //
 // Besides, until their own modules exist: the hand-over of keys and menu
 // commands to the dispatch (ui/VoskDisp.h), the state-variable engine
-// (ui/VoskDelt.h) around every user action, the tool bar, the idle ticks,
-// and the offscreen pushes of a node for the list boxes.
+// (controls/VoskDelt.h, ui/VoskDeltProcs.h) around every user action, the
+// tool bar, the idle ticks, and the offscreen pushes of a node for the list
+// boxes. And the answers to the controls layer's notices of repainting
+// (controls/VoskNote.h): the notice X reaches Intf_X.
 #pragma once
 
+#include "controls/VoskNote.h"
 #include "objects/VoskText.h"  // a_horz_just
 #include "pixel/Draw.h"        // a_off_area
 #include "platform/Controls.h"
 #include "platform/SysLoop.h"
 #include "platform/Types.h"
 #include "ui/VoskBar.h"   // Bar_Init and Bar_Stop, started and stopped with the interface
-#include "ui/VoskDelt.h"  // the engine Intf_Init installs in the main window's hooks
+#include "ui/VoskDeltProcs.h"  // the engine Intf_Init installs in the main window's hooks
 #include "ui/VoskIntI.h"
 
 // Observers of what the application is handed (NIL: none).
@@ -66,19 +69,6 @@ enum a_node_kind : uint8 {
 };
 // Kinds SLIDER_NODE .. CUSTOM_NODE are the items.
 constexpr bool8 Is_Item_Kind(a_node_kind k) { return k >= SLIDER_NODE && k <= CUSTOM_NODE; }
-
-enum a_decoration : uint8 {
-  DECORATION_NOPAINT = 0,
-  DECORATION_SOLIDCOLOR = 1,  // a division's own colour
-  DECORATION_STRIPED = 2,     // the light stripe
-  DECORATION_DARKSTRIPE = 3,
-  DECORATION_BLUELINE = 4,
-  DECORATION_DOTTED = 5,      // the pasteboard's 8 x 8 pattern
-  DECORATION_SOLIDGRAY = 6,   // the pasteboard grey
-  DECORATION_STRIPED_RT = 7,  // light stripe with a grey line along the right edge
-  DECORATION_PARQUET = 8,
-  DECORATION_BARLINE = 9,
-};
 
 enum a_node_age : uint8 { CURR = 0, NEXT = 1 };
 
@@ -193,7 +183,7 @@ bool8 Node_Exists(a_locator loc);
 int16 Find_Next_Node(a_locator loc);
 int16 Find_Parent_Node(a_locator loc);
 // The window and bounds of the custom area; FALSE when it is not shown.
-bool8 Custom_Get_Info(a_custom_enum ix, HWND& window, Rect& bounds);
+bool8 Intf_Custom_Get_Info(a_custom_enum ix, HWND& window, Rect& bounds);
 // The scroll bar of the scroll-bar node with the highest priority (NIL: none).
 ControlHandle Find_Priority_Scrollbar();
 // The locator of the screen's node nx (FREE_LOCATOR outside the used slots).
@@ -217,13 +207,15 @@ void Node_Inval(a_locator loc);
 void Node_Inval3(int16 nx);
 // The node of the item, invalidated (nothing when the item is not shown).
 void Slider_Inval(a_slider_enum ix);
-void OneShot_Inval(a_oneshot_enum ix);
+void Intf_OneShot_Inval(a_oneshot_enum ix);
 void Grid_Inval(a_grid_enum ix);
-void Toggle_Inval(a_toggle_enum ix);
-void Custom_Inval(int16 customx);
+void Intf_Toggle_Inval(a_toggle_enum ix);
+void Intf_Custom_Inval(int16 customx);
 // Paints the custom area by its owner's procedure (with the controller
 // STEALTH: invalidates it); nothing when it is not shown.
-void Custom_Paint(a_custom_enum ix);
+void Intf_Custom_Paint(a_custom_enum ix);
+// Every label shown whose text is worked out as it is drawn as label.
+void Intf_Dynamic_Label_Inval(a_dynamic_label label);
 
 // Background of an item: its parent division's colour or decoration over
 // rect, with the division's decorations that come before the item (nothing
@@ -234,7 +226,7 @@ void Draw_Node_Background(a_locator loc, const Rect& rect);
 void Dim_Out(int16 percent, a_locator loc, const Rect& rect);
 // Fills rect with a decoration. DECORATION_SOLIDCOLOR and DECORATION_BARLINE
 // are no decorations of their own (QUIT).
-void Draw_Decoration(a_decoration decor, const Rect& rect);
+void Intf_Draw_Decoration(a_decoration decor, const Rect& rect);
 void Fill_LightStripe(const Rect& rect);
 void Fill_DarkStripe(const Rect& rect);
 // Paints label node nx: its background, then its text.
@@ -272,8 +264,6 @@ void Toggle_Paint(a_toggle_enum ix);
 // (through its state variable when it has one, else stored, its procedure
 // called and the toggle repainted).
 void Toggle_Click(a_toggle_enum ix);
-// Stores the value without any action; repaints when it changed.
-void Toggle_Blast(a_toggle_enum ix, bool8 value);
 // Repaints when the stored value differs from value.
 void Toggle_Compare(a_toggle_enum ix, bool8 value);
 
@@ -341,14 +331,21 @@ const a_cached_tool& Tool_Cache_Entry(int16 i);
 
 // --- Start-up ------------------------------------------------------------------------------
 
-// Builds the interface: the item tables, registers the unit list's scroll
-// actions, and installs in the main window's hooks (SysLoop.h) the
-// procedures that take its commands, keys, mouse strokes and idle ticks, and
-// the state-variable engine around them, its paint procedure, and in the
-// list boxes' hooks (pixel/DrawUtilList.h) the node drawing services.
-// Intf_Stop closes the nodes and frees the tool pictures.
+// Builds the interface: installs its answers to the controls layer's
+// notices and its table of state-variable procedures (Intf_Install_Notices),
+// the item tables, registers the unit list's scroll actions, and installs in
+// the main window's hooks (SysLoop.h) the procedures that take its commands,
+// keys, mouse strokes and idle ticks, and the state-variable engine around
+// them, its paint procedure, and in the list boxes' hooks
+// (pixel/DrawUtilList.h) the node drawing services. Intf_Stop closes the
+// nodes and frees the tool pictures (the notices stay installed).
 void Intf_Init();
 void Intf_Stop();
+// The notices (controls/VoskNote.h) but the pointer's, which Cursor_Init
+// installs, and the state variables' procedures (an incomplete table is an
+// internal error); the interface answers them from here on, even before its
+// nodes exist.
+void Intf_Install_Notices();
 
 // Idle ticks.
 void Font_Cache_Tick();

@@ -12,7 +12,7 @@
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskHelp.h"
 #include "ui/VoskIntI.h"

@@ -621,7 +621,7 @@ void Text_Items() {
 // clipped to it.
 void Limit_Text_Size() {
   const int16 layout = gs.grid_vals[TEXT_LAYOUT_GRID];
-  a_slider_item& s = g_sliders[TEXT_SIZE_SLIDER];
+  a_slider_values& s = g_slider_values[TEXT_SIZE_SLIDER];
   s.maxval = TEXT_LAYOUT_SIZE_LIMITS[layout >= 0 && layout < NTEXT_LAYOUTS ? layout : int16(LAYOUT_HORZ)];
   gs.slider_vals[TEXT_SIZE_SLIDER] = Slider_Limit_Value(TEXT_SIZE_SLIDER, gs.slider_vals[TEXT_SIZE_SLIDER]);
 }
@@ -689,7 +689,7 @@ void Add_Media() {
   Add_OneShot(PRINT_MEDIANAME_BUTTON, 4);
 }
 
-void Set_Default(a_slider_enum s, int16 value) { g_sliders[s].defaultval = value; }
+void Set_Default(a_slider_enum s, int16 value) { g_slider_values[s].defaultval = value; }
 
 // The height the print panel's unit list takes (set between measuring and
 // describing).

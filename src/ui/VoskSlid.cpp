@@ -19,7 +19,7 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "platform/Windowv.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskStus.h"
 
@@ -116,7 +116,7 @@ void Draw_Rack(int16 slider, a_pixt& pixt, const Rect& node, a_tri_state state) 
 
 int16 Slider_Thumb_Offset(int16 slider, int16 value) {
   if (!Is_Slider(slider)) return 0;
-  const a_slider_item& s = g_sliders[slider];
+  const a_slider_values& s = g_slider_values[slider];
   return Interpolate_Rounded(value, s.minval, s.maxval, 0, kThumbTravel);
 }
 
@@ -128,13 +128,13 @@ Rect Slider_Part_Box(int16 slider, a_slider_part part) {
 
 int16 Slider_ValueToThumb(int16 value) {
   if (!qq.active) return 0;
-  const a_slider_item& s = g_sliders[qq.sliderx];
+  const a_slider_values& s = g_slider_values[qq.sliderx];
   return Interpolate_Rounded(value, s.minval, s.maxval, qq.thumb_min, qq.thumb_max);
 }
 
 int16 Slider_ThumbToValue(int16 thumbleft) {
   if (!qq.active) return 0;
-  const a_slider_item& s = g_sliders[qq.sliderx];
+  const a_slider_values& s = g_slider_values[qq.sliderx];
   return Interpolate_Rounded(thumbleft, qq.thumb_min, qq.thumb_max, s.minval, s.maxval);
 }
 
@@ -146,28 +146,27 @@ a_tri_state Slider_Get_State(int16 slider) {
   return s.hiproc != nullptr ? s.hiproc(0) : PLAIN_BUTTON;
 }
 
-bool8 Is_Slider_Tinyable(int16 slider) { return Is_Slider(slider) && g_sliders[slider].tiny_step != 0; }
+bool8 Is_Slider_Tinyable(int16 slider) { return Is_Slider(slider) && g_slider_values[slider].tiny_step != 0; }
 
-bool8 Is_Slider_Biggable(int16 slider) { return Is_Slider(slider) && g_sliders[slider].big_step != 0; }
+bool8 Is_Slider_Biggable(int16 slider) { return Is_Slider(slider) && g_slider_values[slider].big_step != 0; }
 
-bool8 Is_Reset_Visible(int16 slider) {
+bool8 Is_Reset_Visible(int16 slider) { return Is_Slider(slider) && Is_Reset_Visible_At(slider, gs.slider_vals[slider]); }
+
+bool8 Is_Reset_Visible_At(int16 slider, int16 value) {
   if (!Is_Slider(slider)) return false;
-  const a_slider_item& s = g_sliders[slider];
-  return Slider_Get_State(slider) != HIDDEN_BUTTON && s.show_reset && gs.slider_vals[slider] != s.defaultval;
+  return Slider_Get_State(slider) != HIDDEN_BUTTON && g_sliders[slider].show_reset &&
+         value != g_slider_values[slider].defaultval;
 }
 
 void Slider_Update_Reset(int16 slider) {
   Draw_Part(slider, PART_RESET, Is_Reset_Visible(slider) ? PLAIN_BUTTON : HIDDEN_BUTTON);
 }
 
-// --- Setters -----------------------------------------------------------------------------
+// --- The setters' notices ------------------------------------------------------------------
 
-void Slider_SetVal(int16 slider, int16 value) {
+void Slider_Changed(int16 slider, int16 old) {
   if (!Is_Slider(slider)) return;
-  const bool8 was_visible = Is_Reset_Visible(slider);
-  value = Slider_Limit_Value(slider, value);
-  if (value == gs.slider_vals[slider]) return;
-  gs.slider_vals[slider] = value;
+  const int16 value = gs.slider_vals[slider];
   a_slider_item& s = g_sliders[slider];
   if (s.nodex != 0) {
     if (qq.active && qq.sliderx == slider) {
@@ -176,39 +175,21 @@ void Slider_SetVal(int16 slider, int16 value) {
       qq.thumb.left = left;
     }
     Draw_Part(slider, PART_RACK, PLAIN_BUTTON);
-    if (Is_Reset_Visible(slider) != was_visible) Slider_Update_Reset(slider);
+    if (Is_Reset_Visible(slider) != Is_Reset_Visible_At(slider, old)) Slider_Update_Reset(slider);
     if (qq.active && qq.sliderx == slider) Slider_Annotation_Update();
   }
   pending_op = s.history_op;
   if (s.jump_proc != nullptr) s.jump_proc();
 }
 
-void Slider_SetRel(int16 slider, int16 delta) {
+void Slider_Blasted(int16 slider) {
   if (!Is_Slider(slider)) return;
-  Slider_SetVal(slider, int16(std::clamp(int32(gs.slider_vals[slider]) + delta, -32768, 32767)));
-}
-
-void Slider_Default(int16 slider) {
-  if (!Is_Slider(slider)) return;
-  Slider_SetVal(slider, g_sliders[slider].defaultval);
-}
-
-void Slider_Blast(int16 slider, int16 value) {
-  if (!Is_Slider(slider)) return;
-  value = Slider_Limit_Value(slider, value);
-  if (value == gs.slider_vals[slider]) return;
-  gs.slider_vals[slider] = value;
   if (slider == COLOR_HUE_SLIDER || slider == COLOR_DIST_SLIDER) {
     Custom_Inval(CUSTOM_COLORIZE);
     return;
   }
   Draw_Part(slider, PART_RACK, PLAIN_BUTTON);
   Slider_Update_Reset(slider);
-}
-
-void Slider_Blast_Invis(int16 slider, int16 value) {
-  if (!Is_Slider(slider)) return;
-  gs.slider_vals[slider] = Slider_Limit_Value(slider, value);
 }
 
 // --- Drawing -----------------------------------------------------------------------------
@@ -354,8 +335,9 @@ void Slider_MouseDown(const a_mousestroke& stroke, a_slider_part part) {
 void Do_PlusMinus(int16 slider, a_slider_part part, bool8 big, bool8 tiny) {
   if (!Is_Slider(slider) || (part != PART_MINUS && part != PART_PLUS)) return;
   const a_slider_item& s = g_sliders[slider];
-  big = big && s.big_step != 0;
-  tiny = tiny && s.tiny_step != 0;
+  const a_slider_values& v = g_slider_values[slider];
+  big = big && v.big_step != 0;
+  tiny = tiny && v.tiny_step != 0;
   const uint32 deadline = TickCount() + 3;
   Draw_Part(slider, part, HILITE_BUTTON);
   const bool8 up = part == PART_PLUS;
@@ -364,7 +346,7 @@ void Do_PlusMinus(int16 slider, a_slider_part part, bool8 big, bool8 tiny) {
   if (s.incproc != nullptr) {
     delta = s.incproc(up, big);
   } else {
-    const int32 step = big ? s.big_step : tiny ? s.tiny_step : s.normal_step;
+    const int32 step = big ? v.big_step : tiny ? v.tiny_step : v.normal_step;
     if (step <= 0) {
       delta = 0;
     } else {
@@ -450,7 +432,7 @@ void Do_Reset() {
   if (!qq.active) return;
   const int16 slider = qq.sliderx;
   Click_Sound();
-  if (gs.slider_vals[slider] == g_sliders[slider].defaultval) return;
+  if (gs.slider_vals[slider] == g_slider_values[slider].defaultval) return;
   Draw_Part(slider, PART_RESET, HILITE_BUTTON);
   Slider_Default(slider);
   Slider_Annotation_Update();

@@ -3,8 +3,9 @@
 // minus and a plus button, and a reset button shown while the value differs
 // from the default. This module owns its geometry, its mouse tracking (thumb
 // drag, stepping buttons, presses beside the thumb, reset), keyboard steps,
-// and the rules by which a new value is clamped, stored in gs.slider_vals,
-// announced to the value display and handed to the slider's procedures.
+// and how a new value stored in gs.slider_vals (controls/VoskItem.h) is
+// shown, announced to the value display and handed to the slider's
+// procedures.
 //
 // Geometry of the parts from the node's top-left corner (the node is the
 // slider's whole picture, 319 x 34): label 249 x 17 at (0,0), rack 249 x 5
@@ -15,6 +16,7 @@
 // with it (Slider_Get_State answers hidden).
 #pragma once
 
+#include "controls/VoskItem.h"
 #include "platform/SysLoop.h"
 #include "platform/Types.h"
 #include "ui/VoskIntI.h"
@@ -57,25 +59,24 @@ Rect Slider_Part_Box(int16 slider, a_slider_part part);
 // The thumb's left edge, 0 .. 231, for value.
 int16 Slider_Thumb_Offset(int16 slider, int16 value);
 
-// The action setter: the value clamped; when it differs from the stored
-// one it is stored, the shown slider redrawn (the reset button shown or
-// hidden as the value leaves or reaches the default) and announced, the
-// slider's history operation made pending and its jump_proc called.
-void Slider_SetVal(int16 slider, int16 value);
-void Slider_SetRel(int16 slider, int16 delta);
-void Slider_Default(int16 slider);
-// Clamp and store without any procedure or history step; a changed value is
-// redrawn (the hue and colour-distance sliders by the colour wheel).
-void Slider_Blast(int16 slider, int16 value);
-// Clamp and store, nothing drawn.
-void Slider_Blast_Invis(int16 slider, int16 value);
+// The setters (Slider_SetVal, Slider_Blast ..., controls/VoskItem.h) store
+// a slider's value; the interface answers their notices here (Intf_Init
+// installs them). Slider_Changed, after Slider_SetVal changed the value from
+// old: the shown slider redrawn (the reset button shown or hidden as the
+// value leaves or reaches the default) and announced, the slider's history
+// operation made pending and its jump_proc called. Slider_Blasted, after
+// Slider_Blast: the slider redrawn (the hue and colour-distance sliders by
+// the colour wheel).
+void Slider_Changed(int16 slider, int16 old);
+void Slider_Blasted(int16 slider);
 
 // The slider's state procedure's answer (plain without one).
 a_tri_state Slider_Get_State(int16 slider);
 bool8 Is_Slider_Tinyable(int16 slider);
 bool8 Is_Slider_Biggable(int16 slider);
-// Not hidden, with a reset button, and away from the default.
+// Not hidden, with a reset button, and away from the default (at value).
 bool8 Is_Reset_Visible(int16 slider);
+bool8 Is_Reset_Visible_At(int16 slider, int16 value);
 void Slider_Update_Reset(int16 slider);
 
 // Draws the whole slider; Slider_Draw_PlusMinus only its buttons (in their

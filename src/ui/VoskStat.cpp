@@ -30,7 +30,7 @@
 #include "platform/UString.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskPrin.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskStus.h"
 
@@ -564,7 +564,7 @@ void Init_SV() {
   gs.bar_selection[FONT_BAR] = gs.pref.base_fontx;
 }
 
-void Init_SP1() {
+void Intf_Init_SP1() {
   gs.layerbard.first_id = 0;
   gs.layerbard.last_id = 0;
   Init_SV();
@@ -584,14 +584,8 @@ void Init_SP1() {
   gs.spray_seed = 0;
   if (gs.spray_seedU != nullptr) Init_RandRec(*gs.spray_seedU);
 
-  SV_Set_Bool(SV_DOC_OPEN, true);
-  Select_Doc_Unit(1);
-  Caret_Init();
 }
 
-void Init_SP2() {
-  Calc_Max_Custom();
-  Load_Print_Adjust();
-}
+void Intf_Init_SP2() { Calc_Max_Custom(); }
 
-void Stop_SP() {}
+void Intf_Stop_SP() {}

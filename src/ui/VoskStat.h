@@ -5,6 +5,7 @@
 // its start-up (VoskStat_Init).
 #pragma once
 
+#include "controls/VoskNote.h"
 #include "platform/LangUtil.h"
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
@@ -67,15 +68,17 @@ void Init_ListBox_Desc(a_listbox_desc& desc);
 void Init_Grid_Values(a_when_init when);
 
 // The per-document interface state, for each new or opened document (after
-// its units exist): Init_SP1 resets the layer bar, the items (Init_SV), the
-// tool, bar and ring, the fill, the bar each ring shows and the spray's
-// random state, marks the document open (the print preview shows), makes
-// unit 1 current and sets the caret up. Init_SP2 follows once the layout is
-// known: the custom stamp's memory budget, then the print adjustments of the
-// document's medium. Stop_SP runs when the document is closed.
-void Init_SP1();
-void Init_SP2();
-void Stop_SP();
+// its units exist; the notices Init_SP1, Init_SP2 and Stop_SP of
+// controls/VoskNote.h): Intf_Init_SP1 resets the layer bar, the items
+// (Init_SV), the tool, bar and ring, the fill, the bar each ring shows and
+// the spray's random state; the document then marks itself open (the print
+// preview shows), makes unit 1 current and sets the caret up. Intf_Init_SP2
+// follows once the layout is known: the custom stamp's memory budget (the
+// document then loads its medium's print adjustments). Intf_Stop_SP runs
+// when the document is closed.
+void Intf_Init_SP1();
+void Intf_Init_SP2();
+void Intf_Stop_SP();
 // The items' per-document values: sliders, toggles (cut lines and rulers as
 // the preferences have them) and grids reset for a new document take their
 // defaults; each palette bar selects its first element, the stamp bar stamp

@@ -39,7 +39,7 @@
 #include "platform/VoskErr.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
@@ -340,7 +340,7 @@ void Nav_Stop() {
   g_nav.mini_pix = nullptr;
 }
 
-void Nav_Inval() { g_nav.pix_dirty = true; }
+void Intf_Nav_Inval() { g_nav.pix_dirty = true; }
 
 namespace {
 
@@ -572,7 +572,7 @@ void Calc_Status_Text(Point mouse, StrSpan ss) {
   }
 }
 
-void Status_ReCalc() {
+void Intf_Status_ReCalc() {
   g_status_due = int32(TickCount()) + kStatusInterval;
   HWND w;
   Rect box;
@@ -590,7 +590,7 @@ void Status_ReCalc() {
   Custom_Paint(CUSTOM_STATUS);
 }
 
-int32 Status_Due() { return g_status_due; }
+int32 Intf_Status_Due() { return g_status_due; }
 
 void Status_Paint(const Rect& r) {
   Paint24(kStatusBack, r);
@@ -610,10 +610,10 @@ void Status_MouseDown(const a_mousestroke&) { Cursor_Set_Shape(ARROW_CURSOR); }
 
 void BarJump_Flush() {
   g_jump = a_jump_rec{};
-  Status_ReCalc();
+  Intf_Status_ReCalc();
 }
 
-void PStatus_Set(CStrSpan text) {
+void Intf_PStatus_Set(CStrSpan text) {
   Str255 s{};
   mStrCopy(text, s);
   if (std::strcmp(s, g_ph_status) == 0) return;
@@ -1386,8 +1386,8 @@ void Colorize_Reset() {
     Sound_Effect(SND_NULL);
     return;
   }
-  Slider_Blast(COLOR_HUE_SLIDER, g_sliders[COLOR_HUE_SLIDER].defaultval);
-  Slider_Blast(COLOR_DIST_SLIDER, g_sliders[COLOR_DIST_SLIDER].defaultval);
+  Slider_Blast(COLOR_HUE_SLIDER, g_slider_values[COLOR_HUE_SLIDER].defaultval);
+  Slider_Blast(COLOR_DIST_SLIDER, g_slider_values[COLOR_DIST_SLIDER].defaultval);
   Custom_Paint(CUSTOM_COLORIZE);
   Colorize_Apply(OP_PHOTO_RESETHUE, OP_CANVAS_RESETHUE);
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 
+#include "controls/VoskNote.h"
 #include "objects/VoskText.h"  // a_horz_just
 #include "platform/PixMaps.h"  // a_pixel24
 #include "platform/SysLoop.h"  // a_keystroke, a_mousestroke
@@ -176,8 +177,9 @@ extern a_nav_state g_nav;
 
 void Nav_Init();
 void Nav_Stop();
-// The miniature is made again from idle time.
-void Nav_Inval();
+// The miniature is made again from idle time (the notice Nav_Inval,
+// controls/VoskNote.h).
+void Intf_Nav_Inval();
 // Procedures of SV_NAV_REDUCTION (the reduction of the current unit's
 // merged layer into the navigator's box, less 6; a box that only moved
 // moves the miniature and frame with it) and SV_NAV_FRAME (the frame of
@@ -210,15 +212,17 @@ void Colorize_Reset();
 
 // The status line recomputed from the pointer's position (when the status
 // area is shown) and repainted when its text changed; due again 10 ticks
-// later. Status_Due: the tick it is due.
-void Status_ReCalc();
-int32 Status_Due();
+// later. Intf_Status_Due: the tick it is due. (The notices Status_ReCalc and
+// Status_Due, controls/VoskNote.h.)
+void Intf_Status_ReCalc();
+int32 Intf_Status_Due();
 // The status text for the pointer at mouse (window coordinates).
 void Calc_Status_Text(Point mouse, StrSpan ss);
 void Status_Paint(const Rect& r);
 void Status_MouseDown(const a_mousestroke& stroke);
-// The layer bar's status column: a changed text is stored and repainted.
-void PStatus_Set(CStrSpan text);
+// The layer bar's status column: a changed text is stored and repainted
+// (the notice PStatus_Set).
+void Intf_PStatus_Set(CStrSpan text);
 void PStatus_Paint(const Rect& r);
 // The palette bar's pending keyboard jump cleared, the status recomputed.
 void BarJump_Flush();

@@ -26,8 +26,9 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "ui/VoskBrow.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -110,6 +111,9 @@ class Documents : public ::testing::Test {
     VoskUndo_Init();
     History_Null();
     VoskBlok_Init();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     gs.controller = GHOST;  // refusals stay silent
     gs.tool_show = true;
     gs.curr_phase = NODOC_PHASE;

@@ -34,10 +34,13 @@
 #include "platform/SysIO.h"
 #include "platform/SysSound.h"
 #include "platform/VoskErr.h"
+#include "ui/VoskBrow.h"  // the preview's presses
+#include "ui/VoskDisp.h"  // the document view's keys
 #include "platform/WinTestSupport.h"
 #include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -88,6 +91,9 @@ class DocView : public ::testing::Test {
     Resources_Init();
     wintest::Init_Window_Layer();
     doctests::Start_Document_Modules();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     gs.controller = HUMAN;
     gs.tool_show = false;
     gs.curr_phase = NODOC_PHASE;

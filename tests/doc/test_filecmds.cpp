@@ -15,6 +15,7 @@
 #include "host/HostScript.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskPref.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -40,6 +41,9 @@ class FileCommands : public ::testing::Test {
   std::string dir_;
   void SetUp() override {
     doctests::Start_Document_Modules();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     gs.controller = GHOST;
     gs.tool_show = true;
     gs.curr_phase = NODOC_PHASE;

@@ -329,8 +329,8 @@ TEST_F(Printing, AdjustSlidersFollowTheMedium) {
   spec.adj[0] = 170, spec.adj[1] = 1170, spec.adj[2] = 600;
   Set_Media_Specs(spec);
   Load_Print_Adjust();
-  EXPECT_EQ(g_sliders[PRINT_OUTERD_SLIDER].minval, 1000);
-  EXPECT_EQ(g_sliders[PRINT_OUTERD_SLIDER].maxval, 1200);
+  EXPECT_EQ(g_slider_values[PRINT_OUTERD_SLIDER].minval, 1000);
+  EXPECT_EQ(g_slider_values[PRINT_OUTERD_SLIDER].maxval, 1200);
   EXPECT_EQ(gs.slider_vals[PRINT_INNERD_SLIDER], 170);
   EXPECT_EQ(gs.slider_vals[PRINT_OUTERD_SLIDER], 1170);
   EXPECT_EQ(gs.slider_vals[PRINT_BIZSIDE_SLIDER], 600);

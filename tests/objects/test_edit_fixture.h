@@ -19,7 +19,7 @@
 #include "platform/SysFont.h"
 #include "platform/SysLoop.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace edittest {

@@ -13,7 +13,7 @@
 #include "objects/VoskEdit.h"
 #include "objects/VoskText.h"
 #include "platform/SysFont.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

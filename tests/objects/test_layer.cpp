@@ -26,7 +26,7 @@
 #include "objects/VoskMove.h"
 #include "doc/VoskFunc.h"
 #include "ui/NodeTestSupport.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

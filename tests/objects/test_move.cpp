@@ -25,7 +25,7 @@
 #include "platform/SysIO.h"
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 
 namespace {

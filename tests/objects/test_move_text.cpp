@@ -17,7 +17,7 @@
 #include "platform/QDRect.h"
 #include "platform/SysFont.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

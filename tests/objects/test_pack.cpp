@@ -37,9 +37,10 @@
 #include "platform/SysSound.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -85,6 +86,9 @@ class PackTest : public ::testing::Test {
     VoskBlok_Init();
     SV_Init();
     History_Null();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     Host_Clock_Set_Manual(true);
     OP_Init();
     OPUtil_Init();
@@ -610,6 +614,9 @@ class PackHistory : public ::testing::Test {
     env_ = std::make_unique<testdir::EnvGuard>("TMPDIR", tmp_.c_str());
     doctests::Start_Document_Modules();
     SV_Init();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     gs.controller = GHOST;
     gs.curr_phase = NODOC_PHASE;
     for (int16 i = 0; i < NSLIDERS; ++i) gs.slider_vals[i] = SLIDER_VALUES[i].defaultval;

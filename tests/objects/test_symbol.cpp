@@ -29,7 +29,7 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "ui/VoskBrow.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "objects/VoskTextI.h"
 #include "platform/SysFont.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

@@ -37,8 +37,9 @@
 #include "pixel/Polar.h"
 #include "pixel/SysPixt.h"
 #include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -79,6 +80,9 @@ class Tracking : public ::testing::Test {
     ASSERT_FALSE(tmp_.empty());
     env_ = std::make_unique<testdir::EnvGuard>("TMPDIR", tmp_.c_str());
     doctests::Start_Document_Modules();
+    // The interface answers what the documents and objects tell it (its panels,
+    // phases, palette bars and recent lists), as in the program.
+    Intf_Install_Notices();
     gs.controller = GHOST;
     gs.tool_show = true;
     a_template x{};

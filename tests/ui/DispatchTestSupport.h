@@ -27,7 +27,7 @@
 #include "platform/SysMenu.h"
 #include "platform/SysScrap.h"
 #include "platform/SysWin.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskMenu.h"

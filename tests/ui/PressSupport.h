@@ -98,7 +98,7 @@ inline std::vector<a_control> Shown_Controls() {
       case TOGGLE_NODE: c.ix = n.toggle_ix; break;
       case SLIDER_NODE:
         c.ix = n.slider_ix;
-        c.element = gs.slider_vals[c.ix] < g_sliders[c.ix].maxval ? 1 : 0;
+        c.element = gs.slider_vals[c.ix] < g_slider_values[c.ix].maxval ? 1 : 0;
         break;
       case ICONGRID_NODE: {
         const a_grid_enum g = n.grid_ix;

@@ -27,7 +27,7 @@
 #include "doc/VoskUndo.h"
 #include "objects/VoskBlok.h"
 #include "pixel/OPUtil.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "host/HostScript.h"
 #include "platform/QDRect.h"
 #include "ui/VoskIntI.h"

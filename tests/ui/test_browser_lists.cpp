@@ -25,7 +25,7 @@
 #include "platform/VoskErr.h"
 #include "ui/VoskBrow.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "objects/VoskAtom.h"
 #include "platform/Controls.h"

@@ -30,7 +30,7 @@
 #include "platform/VoskDef.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"

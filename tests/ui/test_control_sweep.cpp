@@ -26,7 +26,7 @@
 #include "objects/VoskText.h"
 #include "pixel/DrawUtilMasked.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "doc/VoskFile.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 
 namespace {

@@ -35,6 +35,7 @@
 #include "ui/VoskFun2.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskStat.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -74,6 +75,8 @@ class InterfaceState : public ::testing::Test {
     VoskUndo_Init();
     History_Null();
     VoskBlok_Init();
+    // The interface answers what the documents tell it, as from Intf_Init.
+    Intf_Install_Notices();
     InitGray();
     saved_capability_ = app_capability;
     saved_language_ = os_language;

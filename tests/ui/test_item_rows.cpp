@@ -15,7 +15,7 @@
 #include "NodeTestSupport.h"
 #include "pixel/ArtItems.h"
 #include "ui/VoskBar.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "platform/VoskPref.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 
@@ -48,12 +48,13 @@ bool Is_Tag(int16 g) { return g >= TAG_PALETTE && g <= TAG_GLYPHS; }
 TEST_F(ItemTables, EveryRowIsComplete) {
   for (int16 s = 0; s < NSLIDERS; ++s) {
     const a_slider_item& r = g_sliders[s];
-    EXPECT_LE(r.minval, r.defaultval) << s;
-    EXPECT_LE(r.defaultval, r.maxval) << s;
-    EXPECT_EQ(gs.slider_vals[s], r.defaultval) << s;
-    EXPECT_GE(r.tiny_step, 0) << s;
-    EXPECT_GE(r.big_step, 0) << s;
-    EXPECT_EQ(r.normal_step > 0, s != NULL_SLIDER) << s;
+    const a_slider_values& v = g_slider_values[s];
+    EXPECT_LE(v.minval, v.defaultval) << s;
+    EXPECT_LE(v.defaultval, v.maxval) << s;
+    EXPECT_EQ(gs.slider_vals[s], v.defaultval) << s;
+    EXPECT_GE(v.tiny_step, 0) << s;
+    EXPECT_GE(v.big_step, 0) << s;
+    EXPECT_EQ(v.normal_step > 0, s != NULL_SLIDER) << s;
     EXPECT_EQ(r.stringx, s);
     EXPECT_EQ(Has_String(500, s), s != NULL_SLIDER) << "slider " << s;
     EXPECT_EQ(r.src_pixtx, 139);
@@ -271,8 +272,8 @@ TEST_F(ItemTables, MediaNamesAndTheirChoice) {
 // change for the outer diameter.
 TEST_F(ItemTables, ValuesClampToTheRowsRanges) {
   EXPECT_EQ(Slider_Limit_Value(PRINT_OUTERD_SLIDER, 1180), 0);
-  g_sliders[PRINT_OUTERD_SLIDER].minval = 1000;
-  g_sliders[PRINT_OUTERD_SLIDER].maxval = 1200;
+  g_slider_values[PRINT_OUTERD_SLIDER].minval = 1000;
+  g_slider_values[PRINT_OUTERD_SLIDER].maxval = 1200;
   EXPECT_EQ(Slider_Limit_Value(PRINT_OUTERD_SLIDER, 1180), 1180);
   EXPECT_EQ(Slider_Limit_Value(PRINT_OUTERD_SLIDER, 900), 1000);
   Init_Sliders();

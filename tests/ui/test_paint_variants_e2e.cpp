@@ -24,7 +24,7 @@
 #include "platform/SysIO.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "doc/VoskShap.h"
 #include "objects/VoskGrad.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/VoskDef.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskMenu.h"
 #include "ui/VoskIntI.h"

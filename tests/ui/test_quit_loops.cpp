@@ -38,7 +38,7 @@
 #include "platform/VoskErr.h"
 #include "platform/Windowv.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskStat.h"
 

@@ -30,7 +30,7 @@
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "platform/MString.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskStus.h"
 

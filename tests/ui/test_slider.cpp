@@ -27,7 +27,7 @@
 #include "platform/SysIO.h"
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskSlid.h"

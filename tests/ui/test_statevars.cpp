@@ -13,9 +13,11 @@
 #include "TestSupport.h"
 #include "doc/VoskHist.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
+#include "ui/VoskDeltProcs.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ class StateVars : public ::testing::Test {
   static void Reset() {
     VoskDef_Init();
     SV_Init();
+    // The interface's procedures of the variables, as Intf_Init installs them.
+    Intf_Install_Notices();
     History_Null();
     pending_op = OP_NOP;
     gs.controller = GHOST;  // alerts that are not fatal stay silent

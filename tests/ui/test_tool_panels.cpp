@@ -640,7 +640,7 @@ TEST_F(ToolPanels, TextSizeSliderFollowsTheLayout) {
     Apply(Case{"", TEXT_PHASE, [&] { gs.grid_vals[TEXT_LAYOUT_GRID] = c.layout; }, {}});
     gs.slider_vals[TEXT_SIZE_SLIDER] = c.size;
     Describe(800);
-    EXPECT_EQ(g_sliders[TEXT_SIZE_SLIDER].maxval, c.maxval) << "layout " << int(c.layout);
+    EXPECT_EQ(g_slider_values[TEXT_SIZE_SLIDER].maxval, c.maxval) << "layout " << int(c.layout);
     EXPECT_EQ(gs.slider_vals[TEXT_SIZE_SLIDER], c.shown) << "layout " << int(c.layout);
   }
 }

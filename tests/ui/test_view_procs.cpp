@@ -25,7 +25,7 @@
 #include "ui/NodeTestSupport.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskCurs.h"
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskSlid.h"
 

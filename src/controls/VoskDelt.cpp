@@ -1,4 +1,4 @@
-#include "ui/VoskDelt.h"
+#include "controls/VoskDelt.h"
 
 #include <array>
 #include <cstddef>
@@ -6,17 +6,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "doc/VoskRend.h"
-#include "objects/VoskGrad.h"
+#include "controls/VoskItem.h"
+#include "controls/VoskNote.h"
 #include "platform/SysErr.h"
-#include "platform/SysMenu.h"
 #include "platform/VoskDef.h"
-#include "ui/VoskConf.h"
-#include "ui/VoskFun2.h"
-#include "ui/VoskIntI.h"
-#include "ui/VoskIntf.h"
-#include "ui/VoskMenu.h"
-#include "ui/VoskStus.h"
 
 a_history_op pending_op = OP_NOP;
 void (*g_sv_observer)(const char* proc, int32 arg) = nullptr;
@@ -46,20 +39,19 @@ struct a_sv_place {
 // A change procedure gets the old value; a point by reference.
 template <typename T>
 using a_sv_delta = std::conditional_t<std::is_same_v<T, Point>, void (*)(const Point&), void (*)(T)>;
+using a_sv_recalc = bool8 (*)();
+using a_sv_virtual_proc = void (*)();
 
-// A variable with a value, and its change procedure (NIL: none).
+// A variable with a value.
 template <typename T>
 struct a_sv_value {
   using value_type = T;
   a_sv_place<T> place;
-  a_sv_delta<T> delta;
 };
 
-// A virtual variable: no value, the procedure that recalculates what it
-// stands for.
-struct a_sv_virtual {
-  void (*proc)();
-};
+// A virtual variable: no value; its procedure recalculates what it stands
+// for.
+struct a_sv_virtual {};
 
 // A variable that holds nothing (SV_CUTLINES_OPTION).
 struct a_sv_inert {};
@@ -78,8 +70,7 @@ struct a_statevar_rec {
   a_sv_slot slot;
   a_statevar_link linkage;
   a_toggle_enum togglex;     // TOGGLE_LINK: the toggle that shows the variable
-  bool8 (*recalc_proc)();    // DERIVED_LINK: recalculates it, TRUE when it changed
-  const char* proc_name;     // its change, derived or virtual procedure (for the observer)
+  bool8 has_delta;           // a variable with a value: it has a change procedure
 };
 
 template <typename T>
@@ -103,46 +94,47 @@ constexpr a_statevar_set Uses(std::initializer_list<a_statevar> vars) {
 }
 
 template <typename T>
-constexpr a_sv_value<T> Field(T* field, a_sv_delta<T> delta = nullptr) {
-  return a_sv_value<T>{a_sv_place<T>{field, nullptr, nullptr}, delta};
+constexpr a_sv_value<T> Field(T* field) {
+  return a_sv_value<T>{a_sv_place<T>{field, nullptr, nullptr}};
 }
 
 template <typename T>
-constexpr a_sv_value<T> Pref(T (*get)(), void (*put)(T), a_sv_delta<T> delta = nullptr) {
-  return a_sv_value<T>{a_sv_place<T>{nullptr, get, put}, delta};
+constexpr a_sv_value<T> Pref(T (*get)(), void (*put)(T)) {
+  return a_sv_value<T>{a_sv_place<T>{nullptr, get, put}};
 }
 
+// Whether a variable with a value has a change procedure.
+enum a_sv_delta_kind : bool { NO_DELTA = false, WITH_DELTA = true };
+
 template <typename T>
-constexpr a_statevar_rec Plain(a_sv_value<T> value, const char* delta_name = nullptr) {
+constexpr a_statevar_rec Plain(a_sv_value<T> value, a_sv_delta_kind delta = NO_DELTA) {
   a_statevar_rec r{};
   r.sv_type = Type_Of<T>();
   r.slot = value;
-  r.proc_name = delta_name;
+  r.has_delta = delta;
   return r;
 }
 
 template <typename T>
-constexpr a_statevar_rec Toggled(a_sv_value<T> value, const char* delta_name, a_toggle_enum togglex) {
-  a_statevar_rec r = Plain(value, delta_name);
+constexpr a_statevar_rec Toggled(a_sv_value<T> value, a_toggle_enum togglex) {
+  a_statevar_rec r = Plain(value, WITH_DELTA);
   r.linkage = TOGGLE_LINK;
   r.togglex = togglex;
   return r;
 }
 
 template <typename T>
-constexpr a_statevar_rec Derived(a_sv_value<T> value, bool8 (*recalc)(), const char* name, a_statevar_set uses) {
-  a_statevar_rec r = Plain(value, name);
+constexpr a_statevar_rec Derived(a_sv_value<T> value, a_statevar_set uses) {
+  a_statevar_rec r = Plain(value);
   r.linkage = DERIVED_LINK;
-  r.recalc_proc = recalc;
   r.uses = uses;
   return r;
 }
 
-constexpr a_statevar_rec Virtual(void (*proc)(), const char* name, a_statevar_set uses) {
+constexpr a_statevar_rec Virtual(a_statevar_set uses) {
   a_statevar_rec r{};
   r.sv_type = VIRTUAL_SVT;
-  r.slot = a_sv_virtual{proc};
-  r.proc_name = name;
+  r.slot = a_sv_virtual{};
   r.uses = uses;
   return r;
 }
@@ -165,48 +157,40 @@ constexpr a_sv_table SV_Table() {
                                           [](bool8 v) { gs.pref.status_option = v; }));
   t[SV_TINYCURS_OPTION] = Plain(Pref<bool8>([] { return gs.pref.tinycurs_option; },
                                             [](bool8 v) { gs.pref.tinycurs_option = v; }));
-  t[SV_PHASE] = Plain(Field(&gs.curr_phase, Delta_Phase), "Delta_Phase");
-  t[SV_TXEDIT_PHASE] = Plain(Field(&gs.txedit_phase, Delta_TxEdit_Phase), "Delta_TxEdit_Phase");
-  t[SV_ZOOM_IX] = Plain(Field(&gs.grid_vals[ZOOM_GRID], Delta_Zoom), "Delta_Zoom");
-  t[SV_TOOL_SELECTION] = Plain(Field(&gs.grid_vals[TOOL_GRID], Delta_Tool), "Delta_Tool");
+  t[SV_PHASE] = Plain(Field(&gs.curr_phase), WITH_DELTA);
+  t[SV_TXEDIT_PHASE] = Plain(Field(&gs.txedit_phase), WITH_DELTA);
+  t[SV_ZOOM_IX] = Plain(Field(&gs.grid_vals[ZOOM_GRID]), WITH_DELTA);
+  t[SV_TOOL_SELECTION] = Plain(Field(&gs.grid_vals[TOOL_GRID]), WITH_DELTA);
   t[SV_TOOL_SELECTION].uses = Uses({SV_PHASE});
-  t[SV_SYMMETRY_ENABLED] = Toggled(Field(&gs.toggle_vals[SYMMETRY_TOGGLE], Delta_Symmetry_Toggle),
-                                   "Delta_Symmetry_Toggle", SYMMETRY_TOGGLE);
-  t[SV_STENCIL_ENABLED] = Toggled(Field(&gs.toggle_vals[STENCIL_TOGGLE], Delta_Stencil_Toggle),
-                                  "Delta_Stencil_Toggle", STENCIL_TOGGLE);
+  t[SV_SYMMETRY_ENABLED] = Toggled(Field(&gs.toggle_vals[SYMMETRY_TOGGLE]), SYMMETRY_TOGGLE);
+  t[SV_STENCIL_ENABLED] = Toggled(Field(&gs.toggle_vals[STENCIL_TOGGLE]), STENCIL_TOGGLE);
   t[SV_TOOL_SHOW] = Plain(Field(&gs.tool_show));
   t[SV_DOC_CHANGED] = Plain(Field(&g_doc.doc_changed));
-  t[SV_DOC_OPEN] = Plain(Field(&g_doc.doc_open, Delta_Doc_Open), "Delta_Doc_Open");
+  t[SV_DOC_OPEN] = Plain(Field(&g_doc.doc_open), WITH_DELTA);
   t[SV_EDIT_FOCUS] = Plain(Field(&gs.view_focus));
   t[SV_LANGUAGE] = Plain(Pref<int16>([] { return int16(gs.pref.language_offset); },
-                                     [](int16 v) { gs.pref.language_offset = v; }, Delta_Language),
-                         "Delta_Language");
-  t[SV_NVIEWS] = Derived(Field(&gs.nviews), Recalc_NViews, "Recalc_NViews",
-                         Uses({SV_ECHO_OPTION, SV_ZOOM_IX, SV_DOC_OPEN}));
+                                     [](int16 v) { gs.pref.language_offset = v; }),
+                         WITH_DELTA);
+  t[SV_NVIEWS] = Derived(Field(&gs.nviews), Uses({SV_ECHO_OPTION, SV_ZOOM_IX, SV_DOC_OPEN}));
   t[SV_TOOL_NET] = Plain(Field(&gs.tool_net));
-  t[SV_CURR_RING] = Plain(Field(&gs.curr_ring, Delta_Ring), "Delta_Ring");
-  t[SV_CURR_BAR] = Plain(Field(&gs.curr_bar, Delta_Bar), "Delta_Bar");
-  t[SV_FILL_KIND] = Plain(Field(&gs.fill_kind, Delta_FillKind), "Delta_FillKind");
-  t[SV_ZOOMFACTOR] = Derived(Field(&gs.views[0].zoom_factor), Recalc_ZoomFactor, "Recalc_ZoomFactor",
-                             Uses({SV_ZOOM_IX}));
-  t[SV_MENUBAR_CONFIG] = Virtual(Recalc_Menubar_Config, "Recalc_Menubar_Config", Uses({SV_PHASE, SV_LANGUAGE}));
-  t[SV_CONFIG_ALL] = Virtual(Config_All, "Config_All",
-                             Uses({SV_SCROLL_OPTION, SV_ECHO_OPTION, SV_HISTORY_OPTION, SV_STATUS_OPTION, SV_PHASE,
+  t[SV_CURR_RING] = Plain(Field(&gs.curr_ring), WITH_DELTA);
+  t[SV_CURR_BAR] = Plain(Field(&gs.curr_bar), WITH_DELTA);
+  t[SV_FILL_KIND] = Plain(Field(&gs.fill_kind), WITH_DELTA);
+  t[SV_ZOOMFACTOR] = Derived(Field(&gs.views[0].zoom_factor), Uses({SV_ZOOM_IX}));
+  t[SV_MENUBAR_CONFIG] = Virtual(Uses({SV_PHASE, SV_LANGUAGE}));
+  t[SV_CONFIG_ALL] = Virtual(Uses({SV_SCROLL_OPTION, SV_ECHO_OPTION, SV_HISTORY_OPTION, SV_STATUS_OPTION, SV_PHASE,
                                    SV_TOOL_SHOW, SV_DOC_OPEN, SV_LANGUAGE, SV_CURR_BAR}));
-  t[SV_CONFIG_BSIDE] = Virtual(Config_BSide, "Config_BSide", Uses({SV_CURR_RING}));
-  t[SV_CONFIG_LSIDE] = Virtual(Config_LSide, "Config_LSide", Uses({SV_TOOL_NET}));
-  t[SV_CONFIG_EDIT] = Virtual(Config_EditArea, "Config_EditArea", 0);
-  t[SV_EDIT_ORIGIN] = Virtual(Recalc_Edit_Origin, "Recalc_Edit_Origin",
-                              Uses({SV_EDIT_FOCUS, SV_NVIEWS, SV_ZOOMFACTOR, SV_CONFIG_ALL}));
-  t[SV_NAV_REDUCTION] = Virtual(Nav_Recalc_Reduction, "Nav_Recalc_Reduction",
-                                Uses({SV_NVIEWS, SV_ZOOMFACTOR, SV_CONFIG_ALL}));
-  t[SV_NAV_FRAME] = Virtual(Nav_Recalc_Frame, "Nav_Recalc_Frame", Uses({SV_EDIT_FOCUS}));
+  t[SV_CONFIG_BSIDE] = Virtual(Uses({SV_CURR_RING}));
+  t[SV_CONFIG_LSIDE] = Virtual(Uses({SV_TOOL_NET}));
+  t[SV_CONFIG_EDIT] = Virtual(0);
+  t[SV_EDIT_ORIGIN] = Virtual(Uses({SV_EDIT_FOCUS, SV_NVIEWS, SV_ZOOMFACTOR, SV_CONFIG_ALL}));
+  t[SV_NAV_REDUCTION] = Virtual(Uses({SV_NVIEWS, SV_ZOOMFACTOR, SV_CONFIG_ALL}));
+  t[SV_NAV_FRAME] = Virtual(Uses({SV_EDIT_FOCUS}));
   t[SV_MENUBAR_CHECKMARKS] =
-      Virtual(Menus_Update, "Menus_Update",
-              Uses({SV_SOUND_OPTION, SV_SCROLL_OPTION, SV_ECHO_OPTION, SV_HISTORY_OPTION, SV_STATUS_OPTION,
+      Virtual(Uses({SV_SOUND_OPTION, SV_SCROLL_OPTION, SV_ECHO_OPTION, SV_HISTORY_OPTION, SV_STATUS_OPTION,
                     SV_TINYCURS_OPTION, SV_PHASE, SV_ZOOM_IX, SV_STENCIL_ENABLED, SV_TOOL_SHOW, SV_DOC_CHANGED,
                     SV_DOC_OPEN, SV_LANGUAGE, SV_MENUBAR_CONFIG}));
-  t[SV_MENUBAR_TOPLEVEL] = Virtual(Menus_Draw, "Menus_Draw", Uses({SV_DOC_OPEN, SV_LANGUAGE}));
+  t[SV_MENUBAR_TOPLEVEL] = Virtual(Uses({SV_DOC_OPEN, SV_LANGUAGE}));
   return t;
 }
 
@@ -227,17 +211,19 @@ constexpr bool Uses_Only_Lower(const a_sv_table& t) {
 static_assert(Uses_Only_Lower(SV_Table()));
 #endif
 
-// Every entry is whole: a procedure (by name) for each virtual and derived
-// variable, a toggle only on a Boolean, the inert entry left as cleared.
+// Every entry is whole: a virtual variable has no value, a toggle shows
+// only a Boolean that has a change procedure, a derived variable has none of
+// its own (its recalculation sets it), the inert entry is left as cleared.
 constexpr bool Entries_Whole(const a_sv_table& t) {
   for (size_t i = 0; i < t.size(); ++i) {
     const a_statevar_rec& r = t[i];
     if ((r.sv_type == VIRTUAL_SVT) != std::holds_alternative<a_sv_virtual>(r.slot)) return false;
-    if (r.linkage == TOGGLE_LINK && r.sv_type != BOOL_SVT) return false;
-    if ((r.sv_type == VIRTUAL_SVT || r.linkage == DERIVED_LINK) && r.proc_name == nullptr) return false;
+    if (r.linkage == TOGGLE_LINK && (r.sv_type != BOOL_SVT || !r.has_delta)) return false;
+    if ((r.sv_type == VIRTUAL_SVT || r.linkage == DERIVED_LINK) && r.has_delta) return false;
   }
   const a_statevar_rec& inert = t[SV_CUTLINES_OPTION];
-  return std::holds_alternative<a_sv_inert>(inert.slot) && inert.uses == 0 && inert.linkage == NO_LINK;
+  return std::holds_alternative<a_sv_inert>(inert.slot) && inert.uses == 0 && inert.linkage == NO_LINK &&
+         !inert.has_delta;
 }
 #ifdef VELMOR_SV_TABLE_AT_COMPILE_TIME
 static_assert(Entries_Whole(SV_Table()));
@@ -256,11 +242,35 @@ constinit a_sv_table sv = SV_Table();
 a_sv_table sv = SV_Table();
 #endif
 
+// The procedures installed, by variable (none: a monostate and no name).
+std::array<a_sv_proc_row, NSTATEVARS> procs{};
+
+// --- The procedures ----------------------------------------------------------------------
+
+// Whether proc is the kind of procedure entry r takes (none for a variable
+// without a procedure).
+bool Proc_Fits(const a_statevar_rec& r, const a_sv_proc& proc) {
+  if (r.sv_type == VIRTUAL_SVT) return std::holds_alternative<a_sv_virtual_proc>(proc);
+  if (r.linkage == DERIVED_LINK) return std::holds_alternative<a_sv_recalc>(proc);
+  return std::visit(
+      [&](const auto& slot) {
+        using S = std::decay_t<decltype(slot)>;
+        if constexpr (std::is_same_v<S, a_sv_inert> || std::is_same_v<S, a_sv_virtual>) {
+          return false;
+        } else {
+          return r.has_delta && std::holds_alternative<a_sv_delta<typename S::value_type>>(proc);
+        }
+      },
+      r.slot);
+}
+
+bool Wants_Proc(const a_statevar_rec& r) {
+  return r.sv_type == VIRTUAL_SVT || r.linkage == DERIVED_LINK || r.has_delta;
+}
+
 // --- Setting --------------------------------------------------------------------------
 
-void Observe(const char* proc, int32 arg) {
-  if (g_sv_observer != nullptr) g_sv_observer(proc, arg);
-}
+void Observe(const char* proc, int32 arg) { SV_Observe(proc, arg); }
 
 a_statevar_rec* Entry_Of(a_statevar svx) {
   if (svx < 0 || svx >= NSTATEVARS) {
@@ -294,9 +304,10 @@ bool Store(a_statevar_rec& r, const a_sv_value<T>& value, T new_value) {
   if (Same(old, new_value)) return false;
   value.place.Put(new_value);
   r.changed = true;
-  if (value.delta != nullptr) {
-    Observe(r.proc_name, Observed_Arg(old));
-    value.delta(old);
+  const a_sv_proc_row& p = procs[size_t(&r - sv.data())];
+  if (const auto* delta = std::get_if<a_sv_delta<T>>(&p.proc)) {
+    Observe(p.name, Observed_Arg(old));
+    (*delta)(old);
   }
   return true;
 }
@@ -322,13 +333,38 @@ struct a_sv_enum_slot<a_sv_value<T>> : std::bool_constant<std::is_enum_v<T>> {};
 
 }  // namespace
 
+void SV_Observe(const char* proc, int32 arg) {
+  if (g_sv_observer != nullptr) g_sv_observer(proc, arg);
+}
+
 void SV_Init() { sv = SV_Table(); }
+
+bool8 SV_Procs_Complete(std::span<const a_sv_proc_row> rows) {
+  std::array<bool, NSTATEVARS> named{};
+  for (const a_sv_proc_row& row : rows) {
+    if (row.svx < 0 || row.svx >= NSTATEVARS || named[size_t(row.svx)] || row.name == nullptr) return false;
+    if (!Proc_Fits(sv[size_t(row.svx)], row.proc)) return false;
+    named[size_t(row.svx)] = true;
+  }
+  for (a_statevar i = 0; i < NSTATEVARS; ++i)
+    if (Wants_Proc(sv[size_t(i)]) != named[size_t(i)]) return false;
+  return true;
+}
+
+bool8 SV_Install_Procs(std::span<const a_sv_proc_row> rows) {
+  if (!SV_Procs_Complete(rows)) return false;
+  procs = {};
+  for (const a_sv_proc_row& row : rows) procs[size_t(row.svx)] = row;
+  return true;
+}
+
+void SV_Uninstall_Procs() { procs = {}; }
 
 void SV_Set_Bool(a_statevar svx, bool8 value) {
   const a_statevar_rec* r = Set_Typed<bool8>(svx, value);
   if (r != nullptr && r->linkage == TOGGLE_LINK) {
     Observe("Toggle_Paint", r->togglex);
-    Toggle_Paint(r->togglex);
+    g_notices.toggle_paint(r->togglex);
   }
 }
 
@@ -374,38 +410,26 @@ void SV_Finish() {
   a_statevar_set changed_now = 0;
   for (a_statevar i = 0; i < NSTATEVARS; ++i) {
     a_statevar_rec& r = sv[size_t(i)];
+    const a_sv_proc_row& p = procs[size_t(i)];
     if (r.sv_type == VIRTUAL_SVT) {
       if (r.changed || (r.uses & changed_now) != 0) {
-        Observe(r.proc_name, 0);
-        std::get<a_sv_virtual>(r.slot).proc();
+        if (const auto* proc = std::get_if<a_sv_virtual_proc>(&p.proc)) {
+          Observe(p.name, 0);
+          (*proc)();
+        }
         r.changed = false;
         changed_now |= SV_Bit(i);
       }
     } else if (r.linkage == DERIVED_LINK) {
       if ((r.uses & changed_now) != 0) {
-        Observe(r.proc_name, 0);
-        if (r.recalc_proc()) changed_now |= SV_Bit(i);
+        if (const auto* recalc = std::get_if<a_sv_recalc>(&p.proc)) {
+          Observe(p.name, 0);
+          if ((*recalc)()) changed_now |= SV_Bit(i);
+        }
       }
     } else if (r.changed) {
       r.changed = false;
       changed_now |= SV_Bit(i);
     }
   }
-}
-
-void SV_Begin_Interaction() { pending_op = OP_NOP; }
-
-void SV_End_Interaction() {
-  if (g_doc.doc_open && gs.curr_phase >= PAINT_PHASE && gs.curr_phase <= TEXT_PHASE) {
-    Observe("Current_Unit_UpToDate", 0);
-    Current_Unit_UpToDate();
-  }
-  SV_Finish();
-  Observe("Intf_CheckHilites", 0);
-  Intf_CheckHilites();
-  if (pending_op != OP_NOP) {
-    Observe("History_Emit", pending_op);
-    History_Emit(pending_op);
-  }
-  SV_Finish();
 }

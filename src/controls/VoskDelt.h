@@ -12,13 +12,23 @@
 // it was marked or one of its variables changed. Every variable depends only
 // on variables of a lower index, so one ascending pass is enough.
 //
+// The procedures (change procedures, recalculations, the virtual variables')
+// are the interface's: it installs them as one table at its start-up
+// (SV_Install_Procs, from Intf_Init); until then a variable changes, is
+// marked and settles without any procedure. The brackets around every user
+// action are the interface's too (ui/VoskDeltProcs.h).
+//
 // The module also holds the history operation the current user action will
 // record (pending_op); the end of the action records it.
 #pragma once
 
-#include "doc/VoskHist.h"      // a_history_op
-#include "platform/SysLoop.h"  // SV_CONFIG_ALL, SV_MENUBAR_CHECKMARKS
+#include <span>
+#include <variant>
+
+#include "controls/VoskHistOp.h"  // a_history_op
+#include "platform/SysLoop.h"     // SV_CONFIG_ALL, SV_MENUBAR_CHECKMARKS
 #include "platform/Types.h"
+#include "platform/VoskDef.h"
 
 // The state variables, 0 .. NSTATEVARS - 1 (the two the main window marks
 // changed are named in SysLoop.h).
@@ -87,13 +97,37 @@ constexpr a_statevar_set SV_Bit(a_statevar svx) { return a_statevar_set(1) << sv
 extern a_history_op pending_op;
 
 // The table of state variables is built when the program loads. SV_Init
-// builds it again: every mark cleared, nothing called.
+// builds it again: every mark cleared, nothing called (the procedures
+// installed stay).
 void SV_Init();
+
+// A state variable's procedure: a change procedure gets the old value (a
+// point by reference); a derived variable's recalculation answers TRUE when
+// the value changed; a virtual variable's recalculates what it stands for.
+using a_sv_proc = std::variant<std::monostate, void (*)(bool8), void (*)(a_phase), void (*)(a_txedit_phase),
+                               void (*)(a_tool), void (*)(a_ring_kind), void (*)(a_bar), void (*)(a_fill_kind),
+                               void (*)(int16), void (*)(uint16), void (*)(const Point&), void (*)(a_ratio),
+                               bool8 (*)(), void (*)()>;
+// One row of the table installed: the variable, its procedure's name (which
+// the observer is told) and the procedure.
+struct a_sv_proc_row {
+  a_statevar svx;
+  const char* name;
+  a_sv_proc proc;
+};
+// Whether the rows are the whole table of procedures: each variable that
+// has a change procedure, each derived and each virtual variable named once,
+// with a procedure of its kind and a name, and no other variable.
+bool8 SV_Procs_Complete(std::span<const a_sv_proc_row> rows);
+// Installs the rows when they are complete (TRUE); otherwise nothing
+// changes. SV_Uninstall_Procs takes them out again.
+bool8 SV_Install_Procs(std::span<const a_sv_proc_row> rows);
+void SV_Uninstall_Procs();
 
 // The setters. Setting a variable to the value it has does nothing.
 // Otherwise the value is stored, the variable marked changed and its change
 // procedure called with the old value; a variable shown by a toggle has the
-// toggle repainted at once. A setter of another type than the variable's,
+// toggle repainted at once (the notice toggle_paint, controls/VoskNote.h). A setter of another type than the variable's,
 // or a variable outside 0 .. NSTATEVARS - 1, is an internal error (QUIT).
 // SV_Set_Int compares signed 16-bit values, SV_Set_Point h, then v. The
 // zoom factor and the number of views are only derived: no setter takes
@@ -120,15 +154,6 @@ bool8 SV_Is_Changed(a_statevar svx);
 // user action, by the idle work and by the sliders.
 void SV_Finish();
 
-// Around every menu command, mouse press and key of the main window.
-// SV_Begin_Interaction clears pending_op. SV_End_Interaction: brings the
-// current unit up to date when a document is open in one of the editing
-// phases (paint to text); settles the state variables; refreshes the
-// interface items' display states; records pending_op in the history when
-// one was set; and settles again what the history changed.
-void SV_Begin_Interaction();
-void SV_End_Interaction();
-
 // Observer of the engine's calls (NIL: none): called just before the engine
 // calls a change procedure, a recalculation or a virtual variable's
 // procedure (by the procedure's name), Toggle_Paint, Current_Unit_UpToDate,
@@ -136,3 +161,6 @@ void SV_End_Interaction();
 // procedure (a point as h * 65536 + v), the toggle for Toggle_Paint, the
 // operation for History_Emit, and 0 otherwise.
 extern void (*g_sv_observer)(const char* proc, int32 arg);
+// Tells the observer (when there is one); the interface's brackets tell it
+// of their own calls.
+void SV_Observe(const char* proc, int32 arg);
