@@ -22,7 +22,7 @@ log="$out/summary.txt"
 : > "$log"
 seq "$first" $((first + seeds - 1)) |
   xargs -P "$jobs" -I{} "$build/tests/velmor_session_fuzz" {} 1 "$steps" "$out" >> "$log" || true
-ok=$(grep -c ': ok$' "$log" || true)
+ok=$(grep -c ': ok' "$log" || true)
 bad=$(grep -c 'FAILED' "$log" || true)
 grep 'FAILED' "$log" || true
 echo "$ok of $seeds sessions of $steps steps ended well, $bad failed"

@@ -1,6 +1,7 @@
-// velmor_layoutc: compiles the layout catalogue (data/layouts/converted.txt
-// and authored.txt) into the program's constant table, written as a C++
-// source. A standalone build-time tool: it uses no project library.
+// velmor_layoutc: compiles the layout catalogue (data/layouts/converted.txt,
+// authored.txt and transcribed.txt) into the program's constant table,
+// written as a C++ source. A standalone build-time tool: it uses no project
+// library.
 //
 // Usage: velmor_layoutc --cpp OUT.cpp CATALOGUE.txt...
 // A bad row stops the build with FILE:LINE: message and exit status 1.

@@ -25,6 +25,7 @@
 #include "host/HostLaunch.h"
 #include "host/HostMenu.h"
 #include "host/HostPrint.h"
+#include "host/HostScript.h"
 #include "pixel/Draw.h"
 #include "pixel/OPUtil.h"
 #include "pixel/ParsBMP.h"
@@ -630,6 +631,7 @@ int Velmor4_Main(int argc, char** argv) {
 
   // The display first: it tells the system information the screen's size.
   if (!Host_Backend_Start()) return kExitNoDisplay;
+  Halt_AddTerminator(Host_Script_Say_Unrun);
 
   Start_Modules();
   Halt_AddTerminator(Termination);

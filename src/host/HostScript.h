@@ -36,7 +36,9 @@
 // `answer` lines are taken in order, and a dialog that asks for an answer
 // while the next script line is an `answer` takes it at once. When a
 // headless run reaches the end of its script without `quit`, the program is
-// told to quit.
+// told to quit. When the program ends with commands left (a Quit button
+// pressed by a click, say), it says on standard error which line it did not
+// reach: "the program ended before script line N; M command(s) not run".
 #pragma once
 
 #include <string>
@@ -83,6 +85,11 @@ bool Host_Script_Waiting(uint32& remaining_ms);
 // Runs script commands as described above; TRUE when it did anything. The
 // window layer calls it; tests may too.
 bool Host_Script_Feed();
+// When the program ends with commands of its script not yet run (a Quit
+// button or key among them, say), says on standard error which line it did
+// not reach, so whoever wrote the script knows how far it went. The program
+// calls it as it ends.
+void Host_Script_Say_Unrun();
 // Whether a headless run is quit at the end of the script (default TRUE;
 // the backend sets it).
 void Host_Script_Set_Quit_At_End(bool quit);

@@ -548,6 +548,16 @@ TEST(Catalogue, HoldsTheAuthoredMediaAndLeavesOutWhatCannotBeShown) {
       {"_ DVD case booklet (Letter)", UNIT_DVDBOX_INSERT2, 230, 175},
       {"_ VHS case wrap (A4)", UNIT_VHS_WRAP, 257, 197},
       {"Neato 69143", UNIT_JEWEL_LID2, 241.3f, 120.65f},  // the maker's booklet, read turned
+      {"_ Jewel case folder (A3)", UNIT_JEWEL_LID3, 361.95f, 120.65f},
+      {"_ Jewel case folder (11x17 in)", UNIT_JEWEL_LID3, 361.95f, 120.65f},
+      // Makers' sheets of the label database transcribed by hand.
+      {"Herma 4639 Betacam face", UNIT_BETACAM_FACE, 99.06f, 67.73f},
+      {"Herma 4639 U-matic spine", UNIT_UMATIC_SPINE, 140, 16.93f},
+      {"Herma 4641 DAT cassette", UNIT_DAT_FACE, 53.34f, 21.2f},
+      {"Herma 4646 MiniDV spine", UNIT_MINIDV_SPINE, 43.18f, 8.47f},
+      {"Herma 4647 8mm spine", UNIT_8MM_SPINE, 75, 10},
+      {"Avery J8667", UNIT_MD_FACE, 35.5f, 52},
+      {"Avery 5361", UNIT_LAMINATED, 82.55f, 50.8f},
   };
   for (const Want& w : wants) {
     a_ctemplate c;
@@ -609,7 +619,9 @@ TEST(Catalogue, EveryKindHasALayoutOrAReasonWhyNot) {
   // The media families this catalogue was filled out for.
   for (int kind : {UNIT_VISITING, UNIT_VISITING2, UNIT_MINICD_HOCKEY, UNIT_MINICD_RECT, UNIT_AUDIO_FACE, UNIT_AUDIO_JCARD,
                    UNIT_AUDIO_SPINE, UNIT_MD_FACE, UNIT_HI8_JCARD, UNIT_VHS_SLEEVE, UNIT_JEWEL_SLIMLINE,
-                   UNIT_MINICD_LID1, UNIT_MINICD_LID2, UNIT_DVDBOX_INSERT, UNIT_DVDBOX_INSERT2, UNIT_VHS_WRAP})
+                   UNIT_MINICD_LID1, UNIT_MINICD_LID2, UNIT_DVDBOX_INSERT, UNIT_DVDBOX_INSERT2, UNIT_VHS_WRAP,
+                   UNIT_JEWEL_LID3, UNIT_DAT_FACE, UNIT_BETACAM_FACE, UNIT_BETACAM_SPINE, UNIT_UMATIC_FACE,
+                   UNIT_UMATIC_SPINE, UNIT_MINIDV_SPINE, UNIT_8MM_SPINE, UNIT_MD_SPINE, UNIT_LAMINATED})
     EXPECT_EQ(offered.count(kind), 1u) << "kind " << kind;
 }
 

@@ -7,7 +7,8 @@
 // name, as PNG files under the build folder's snapshots/layouts/. Units of
 // disc-printer layouts take the default medium's sizes. The test checks that
 // each unit's outline is drawn where the expansion put it, with the holes
-// and folds it has, and that the files read back.
+// and folds it has (booklets' and panelled pieces'), and that the files read
+// back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -222,6 +223,11 @@ TEST_F(LayoutSheets, SheetsDrawnForComparisonWithTheStock) {
       // maker's jewel case booklet read on the turned page.
       "_ 8 cm case insert (A4)", "_ 8 cm case booklet (Letter)", "_ DVD case inlet (Letter)",
       "_ DVD case booklet (A4)", "_ VHS case wrap (A4)", "Neato 69143",
+      // The jewel case folder, and the makers' sheets for professional
+      // video, DAT, MiniDV and 8 mm cassettes, MiniDisc spines and laminated
+      // cards.
+      "_ Jewel case folder (A3)", "Herma 4639 Betacam face", "Herma 4639 Betacam spine", "Herma 4641 DAT cassette",
+      "Herma 4646 MiniDV spine", "Herma 4647 8mm spine", "Avery J8667", "Avery 5361",
   };
   std::vector<a_ctemplate> sheets;
   for (const char* label : labels) {
@@ -274,6 +280,15 @@ TEST_F(LayoutSheets, SheetsDrawnForComparisonWithTheStock) {
         } else {
           EXPECT_TRUE(Ink_Near(px, w, h, cx - spine / 2, r.top + 20)) << label << " spine fold";
           EXPECT_TRUE(Ink_Near(px, w, h, cx + spine / 2, r.top + 20)) << label << " spine fold";
+        }
+      }
+      // A J-card's, inlet's or folder's at each panel's width from the left.
+      if (shape == SHAPE_MULTIPART) {
+        int32 at = r.left;
+        for (int k = 0; k < 4 && u.meas[k] > 0; ++k) {
+          at += int32(std::lround(u.meas[k] * g_scale));
+          EXPECT_TRUE(Ink_Near(px, w, h, at, r.top + 20)) << label << " fold " << k + 1;
+          EXPECT_FALSE(Ink_Near(px, w, h, at - 6, r.top + 20)) << label << " beside fold " << k + 1;
         }
       }
     }

@@ -122,7 +122,8 @@ struct Outcome {
   int status = 0;        // exit status, or 128 + signal
   bool failed = false;
   std::string why;       // for a failure, in a few words
-  std::string err;       // standard error
+  std::string err;       // standard error (of every run)
+  int restarts = 0;      // runs started again after the program ended early
 };
 
 // The marks of a failure in the program's standard error.
@@ -142,12 +143,27 @@ inline std::string Failure_In(const std::string& err) {
   return std::string();
 }
 
-// Runs the program on script in dir (made by Prepare) on a w x h screen,
-// killed after `limit` seconds.
-inline Outcome Run(const std::string& dir, const Places& at, const std::string& script, int limit = 900,
-                   int w = 1024, int h = 768) {
-  const std::string path = dir + "/script.txt";
-  std::ofstream(path) << script;
+// The script line a run did not reach, from the program's standard error
+// ("the program ended before script line N"), or 0 when it ran to its end.
+inline int Unrun_Line(const std::string& err) {
+  const std::string mark = "the program ended before script line ";
+  const size_t at = err.rfind(mark);
+  return at == std::string::npos ? 0 : std::atoi(err.c_str() + at + mark.size());
+}
+
+// The lines of a script from line `from` (1-based) on.
+inline std::string Lines_From(const std::string& script, int from) {
+  size_t pos = 0;
+  for (int line = 1; line < from && pos != std::string::npos; ++line) {
+    pos = script.find('\n', pos);
+    if (pos != std::string::npos) ++pos;
+  }
+  return pos == std::string::npos ? std::string() : script.substr(pos);
+}
+
+// Runs the program once on a script file; its standard error goes to err_path.
+inline Outcome Run_Once(const std::string& dir, const Places& at, const std::string& path,
+                        const std::string& err_path, int limit, int w, int h) {
   std::string cmd = "env -i";
   for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
@@ -155,17 +171,60 @@ inline Outcome Run(const std::string& dir, const Places& at, const std::string& 
          " VELMOR_PRINT_OUTPUT=" + Quoted(dir + "/saved/print.pdf") +
          " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=" + std::to_string(w) + "x" +
          std::to_string(h) + " VELMOR_SCRIPT=" + Quoted(path) + " timeout -s KILL " + std::to_string(limit) + " " +
-         Quoted(at.exe) + " >/dev/null 2>" + Quoted(dir + "/err.txt");
+         Quoted(at.exe) + " >/dev/null 2>" + Quoted(err_path);
   Outcome o;
   const int rc = std::system(cmd.c_str());
   o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
-  std::ifstream in(dir + "/err.txt");
+  std::ifstream in(err_path);
   o.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   o.why = Failure_In(o.err);
   if (o.why.empty() && o.status == 137) o.why = "killed after " + std::to_string(limit) + " s (a hang)";
   if (o.why.empty() && o.status != 0) o.why = "exit status " + std::to_string(o.status);
   o.failed = !o.why.empty();
   return o;
+}
+
+// Runs the program on script in dir (made by Prepare) on a w x h screen,
+// each run killed after `limit` seconds. A session that a person's Quit
+// (a button, a key, a menu) ends before its script does is started again,
+// in the same home, from the first line it did not reach, until the script
+// is used up: every step of the session runs. The runs' standard error is
+// err.txt (the first), err-2.txt ...; the failure is the first run's that
+// failed, and its script is script.txt with the lines from where that run
+// began (run N began at the line in start-N.txt).
+inline Outcome Run(const std::string& dir, const Places& at, const std::string& script, int limit = 900,
+                   int w = 1024, int h = 768) {
+  const std::string path = dir + "/script.txt";
+  std::ofstream(path) << script;
+  Outcome all;
+  int from = 1;
+  for (int run = 1;; ++run) {
+    const std::string suffix = run == 1 ? "" : "-" + std::to_string(run);
+    std::string run_path = path;
+    if (run > 1) {
+      run_path = dir + "/script" + suffix + ".txt";
+      std::ofstream(run_path) << Lines_From(script, from);
+      std::ofstream(dir + "/start" + suffix + ".txt") << from << "\n";
+    }
+    const Outcome o = Run_Once(dir, at, run_path, dir + "/err" + suffix + ".txt", limit, w, h);
+    all.err += o.err;
+    all.status = o.status;
+    if (o.failed) {
+      all.failed = true;
+      all.why = o.why + (run > 1 ? " (run " + std::to_string(run) + ", from script line " + std::to_string(from) + ")" : "");
+      return all;
+    }
+    const int next = Unrun_Line(o.err);
+    // Lines of a restarted script count from its first line.
+    if (next <= 0) return all;
+    if (next == 1) {
+      all.failed = true;
+      all.why = "the program ended before its first script line (run " + std::to_string(run) + ")";
+      return all;
+    }
+    from += next - 1;
+    all.restarts++;
+  }
 }
 
 }  // namespace session

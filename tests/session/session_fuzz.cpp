@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
       ++failed;
       std::printf("seed %llu: FAILED: %s (%s)\n", static_cast<unsigned long long>(seed), o.why.c_str(), dir.c_str());
     } else {
-      std::printf("seed %llu: ok\n", static_cast<unsigned long long>(seed));
+      std::printf("seed %llu: ok (%d run%s)\n", static_cast<unsigned long long>(seed), o.restarts + 1,
+                  o.restarts == 0 ? "" : "s");
       std::error_code ec;
       if (std::getenv("VELMOR_SESSION_KEEP") == nullptr) std::filesystem::remove_all(dir, ec);
     }

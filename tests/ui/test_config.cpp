@@ -473,18 +473,24 @@ TEST_F(Config, PaperChooserKeepsTheChoice) {
   a_listbox_desc& papers = gs.paper_list_desc;
   ASSERT_GT(kinds.nlist, 3);
   EXPECT_EQ(Node_At(NFT[EDIT1_CUST_NODE]).custom_ix, CUSTOM_PAPERECHO);
+  // The first kind after "All kinds" with a few layouts, the second of them.
+  int32 row = 2;
+  for (; row < kinds.nlist; ++row) {
+    PaperKind_Set(row);
+    if (papers.nlist > 2) break;
+  }
   soundtest::SoundRecorder sounds;
-  PaperKind_Set(3);
+  PaperKind_Set(row);
   ASSERT_GT(papers.nlist, 2);
   PaperList_Set(2);
-  const uint32 kind = kinds.list[2].key;
+  const uint32 kind = kinds.list[row - 1].key;
   const uint32 layout = Get_Selected_TemplateX();
   ASSERT_NE(layout, 0u);
   EXPECT_EQ(sounds.Ids(), (std::vector<int16>{SND_SUBTOOL_ONESHOT, SND_SUBTOOL_ONESHOT}));
   const int32 listed = papers.nlist;
   gs.pref.tot_window.right = int16(gs.pref.tot_window.right - 40);
   Config_All();
-  EXPECT_EQ(kinds.hix, 3);
+  EXPECT_EQ(kinds.hix, row);
   EXPECT_EQ(kinds.list[kinds.hix - 1].key, kind);
   EXPECT_EQ(papers.nlist, listed);
   EXPECT_EQ(Get_Selected_TemplateX(), layout);

@@ -1,8 +1,8 @@
 // One session of the real program on the headless backend for each family
 // of media the catalogue was filled out with: a cassette J-card, a Video-8
 // J-card, MiniDisc labels, a jewel case insert, business-card discs with
-// round ends, an 8 cm disc case booklet, a DVD case inlet and a VHS case
-// wrap. Each picks its layout in the layout chooser (Choose a
+// round ends, an 8 cm disc case booklet, a DVD case inlet, a VHS case wrap
+// and a jewel case folder on A3. Each picks its layout in the layout chooser (Choose a
 // layout..., the rows down to it, OK), places a photo and types a text,
 // prints the document and a test sheet to the file printer, and quits. The
 // test then reads both printed pages at 300 dpi: the test sheet's outline of
@@ -55,6 +55,7 @@ const Family kFamilies[] = {
     {"case-booklet-8cm", "_ 8 cm case booklet (Letter)", 2, UNIT_MINICD_LID2},
     {"dvd-case-inlet", "_ DVD case inlet (A4)", 2, UNIT_DVDBOX_INSERT},
     {"vhs-case-wrap", "_ VHS case wrap (Letter)", 1, UNIT_VHS_WRAP},
+    {"jewel-case-folder", "_ Jewel case folder (A3)", 2, UNIT_JEWEL_LID3},
 };
 
 class LayoutFamilies : public openlog::Session, public ::testing::WithParamInterface<Family> {

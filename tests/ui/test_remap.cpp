@@ -180,8 +180,9 @@ TEST_F(Remap, DesignsGoToNewUnitsAsTheTableSays) {
 
 // The catalogue's media kinds switch as the table says: cards onto cards,
 // J-cards onto J-cards, discs onto a disc sheet whose case pieces (a label
-// and spine strips) need no design of their own, and nothing of a kind the
-// new layout lacks.
+// and spine strips) need no design of their own, MiniDisc faces onto a sheet
+// whose spine strips do, and nothing of a kind the new layout lacks (a
+// Betacam face onto the same sheet offered for U-matic cassettes).
 TEST_F(Remap, CatalogueMediaSwitchByTheirKinds) {
   const auto layout = [](const char* label) {
     a_template x{};
@@ -195,7 +196,7 @@ TEST_F(Remap, CatalogueMediaSwitchByTheirKinds) {
     const char* from;
     const char* to;
     bool exact;
-    uint8 kind;  // of the new unit 1, which takes the design when it is of the old kind
+    uint8 kind;  // of the new unit 1; every new unit of the old kind takes the design
   } cases[] = {
       {"_ Business cards (A4)", "Avery 5371", true, UNIT_VISITING},
       {"Avery L7676", "Online_Labels OL5025", true, UNIT_CD},
@@ -204,10 +205,15 @@ TEST_F(Remap, CatalogueMediaSwitchByTheirKinds) {
       {"_ 8 cm case insert (A4)", "_ 8 cm case insert (Letter)", true, UNIT_MINICD_LID1},
       {"_ DVD case inlet (Letter)", "_ DVD case inlet (A4)", true, UNIT_DVDBOX_INSERT},
       {"_ 8 cm case booklet (A4)", "_ 8 cm case insert (A4)", false, UNIT_MINICD_LID1},
+      {"_ Jewel case folder (A3)", "_ Jewel case folder (11x17 in)", true, UNIT_JEWEL_LID3},
+      {"Avery 5361", "Avery C2410", true, UNIT_LAMINATED},
+      {"Hama 50520-1", "Avery J8667", false, UNIT_MD_FACE},
+      {"Herma 4639 Betacam face", "Herma 4639 U-matic face", false, UNIT_UMATIC_FACE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
     ASSERT_TRUE(Doc_New(layout(c.from)));
+    const uint8 old_kind = g_doc.doc_template.units[0].kind;
     Paint(1, 1, 1, Design_Colour(1));
     const a_template next = layout(c.to);
     ASSERT_GT(next.nunits, 1u);
@@ -216,7 +222,7 @@ TEST_F(Remap, CatalogueMediaSwitchByTheirKinds) {
     EXPECT_EQ(bool(m.exact), c.exact);
     ASSERT_TRUE(Do_Remap(next, m.map));
     for (uint32 ux = 1; ux <= next.nunits; ++ux) {
-      const bool same_kind = next.units[ux - 1].kind == c.kind && c.exact;
+      const bool same_kind = next.units[ux - 1].kind == old_kind;
       EXPECT_EQ(Shown_Design(ux), same_kind ? 1u : 0u) << "unit " << ux;
     }
     doctests::Close_Document();

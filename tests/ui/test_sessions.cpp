@@ -201,6 +201,17 @@ TEST_F(ProjectSessions, APhotoPartBeyondItsPictureIsCutToThePictureAtRead) {
   Expect_Opens_Shows_And_Prints("subset", path);
 }
 
+// A session that Quit ends before its script does goes on in a new run of
+// the program from the first line it did not reach, so every step runs.
+TEST_F(Sessions, ASessionEndedByQuitGoesOnFromTheLineItDidNotReach) {
+  const std::string shot = dir_ + "/after-quit.png";
+  const std::string script = "wait 5\n" + Menu_Command(311) + "wait 5\nsnapshot " + shot + "\nquit\n";
+  const session::Outcome o = Expect_Clean("quit, then a snapshot", script);
+  EXPECT_NE(o.err.find("the program ended before script line 3"), std::string::npos) << o.err;
+  EXPECT_EQ(o.restarts, 1);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 // A few random sessions of fixed seeds (scripts/fuzz-sessions.sh runs many
 // more, longer).
 TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {
