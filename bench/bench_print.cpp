@@ -181,7 +181,8 @@ std::string Sheet_Folder(const SheetJob& job, std::string& why) {
   else if (!printsheet::Make_Two_Up_Document(dir, job.photo_w, job.photo_h, reason, job.look))
     reason = "the sheet: " + reason;
   FSSpec spec{};
-  if (reason.empty() && (!Path_From_Text(spec, (dir + "/sheet.CD4").c_str()) || Write_DISC(spec) != DISC_WRITE_OK))
+  if (reason.empty() &&
+      (!Path_From_Text(spec, (dir + "/sheet.CD4").c_str()) || Write_DISC(g_doc, spec) != DISC_WRITE_OK))
     reason = "the project could not be written: " + Write_DISC_Reason();
   doctests::Close_Document();
   OP_Stop();

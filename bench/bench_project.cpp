@@ -169,7 +169,7 @@ struct Project {
         m[xx] = uint8(80 + (xx + y) % 150);
       }
     }
-    ok = Write_DISC(file) == DISC_WRITE_OK;
+    ok = Write_DISC(g_doc, file) == DISC_WRITE_OK;
   }
   ~Project() {
     std::remove(file.name);
@@ -206,7 +206,7 @@ void BM_Project_Save(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (Write_DISC(p.file) != DISC_WRITE_OK) {
+    if (Write_DISC(g_doc, p.file) != DISC_WRITE_OK) {
       state.SkipWithError(Write_DISC_Reason().c_str());
       break;
     }

@@ -31,6 +31,7 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskPref.h"
 #include "ui/VoskBrow.h"
+#include "ui/VoskIntf.h"
 #include "ui/VoskStat.h"
 
 namespace {
@@ -94,7 +95,7 @@ bool Make(const an_example& ex, const std::string& folder) {
   const std::string path = folder + "/" + ex.file;
   FSSpec spec{};
   if (!Path_From_Text(spec, path.c_str())) return false;
-  const a_disc_write_result r = Write_DISC(spec);
+  const a_disc_write_result r = Write_DISC(g_doc, spec);
   if (r != DISC_WRITE_OK) {
     std::fprintf(stderr, "velmor_examplegen: %s not written: %s\n", path.c_str(), Write_DISC_Reason().c_str());
     return false;
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
   Prefs_SetToDefault();
   History_Null();
   VoskBlok_Init();
+  // The panels' answers to what a new document tells them (its items'
+  // values, its bars), as the program's interface gives them.
+  Intf_Install_Notices();
   OPUtil_Init();
   SysPixt_Init();
   OP_Init();

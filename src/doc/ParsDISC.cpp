@@ -115,11 +115,13 @@ Rect Calc_Mask_Subset(GWorldPtr mask) {
 }
 
 // The preview of the open dialog: the print preview of the page fitted
-// into 140 x 190, over grey, drawn in the preview's ink.
-GWorldPtr Gen_Thumbnail() {
+// into 140 x 190, over grey, drawn in the preview's ink. The preview draws
+// the open document's units: another document has none (NIL).
+GWorldPtr Gen_Thumbnail(const a_doc_rec& doc) {
+  if (&doc != &g_doc) return nullptr;
   a_coord_mapping mapping{};
   a_frect fused{};
-  PrintPreview_Calc_Mapping(g_doc.doc_template, Rect{0, 0, PREVIEW_MAX_V, PREVIEW_MAX_H}, true, mapping, fused);
+  PrintPreview_Calc_Mapping(doc.doc_template, Rect{0, 0, PREVIEW_MAX_V, PREVIEW_MAX_H}, true, mapping, fused);
   const Rect page = mapping.netbox;
   GWorldPtr world = nullptr;
   if (EmptyRect(page) || New_GWorld(page, 32, nullptr, world) != noErr || world == nullptr) return nullptr;
@@ -143,8 +145,8 @@ std::vector<uint32> Gather_Fonts(const a_doc_rec& doc) {
   return fonts;
 }
 
-void Write_Template() {
-  const a_template& t = g_doc.doc_template;
+void Write_Template(const a_doc_rec& doc) {
+  const a_template& t = doc.doc_template;
   Chunk_WriteStart("TMPL", 1);
   Chunk_WriteInt16(TEMPLATE_VERSION_3);
   Chunk_WriteInt16(0);
@@ -153,8 +155,8 @@ void Write_Template() {
   Chunk_WriteCard32(t.tflags);
   Chunk_WriteReal(t.papersize.x);
   Chunk_WriteReal(t.papersize.y);
-  Chunk_WriteCard32(Unit_Count(g_doc));
-  for (uint32 ux = 1; ux <= Unit_Count(g_doc); ++ux) {
+  Chunk_WriteCard32(Unit_Count(doc));
+  for (uint32 ux = 1; ux <= Unit_Count(doc); ++ux) {
     const a_unit& u = t.units[ux - 1];
     Chunk_WriteRaw(&u.kind, 1);
     Chunk_WriteCard32(u.uflags);
@@ -205,8 +207,8 @@ void Write_Font_Sample(uint32 fontx) {
   Dispose_GWorld(colour);
 }
 
-void Write_Font_Table() {
-  const std::vector<uint32> fonts = Gather_Fonts(g_doc);
+void Write_Font_Table(const a_doc_rec& doc) {
+  const std::vector<uint32> fonts = Gather_Fonts(doc);
   Chunk_WriteStart("FONT", 1);
   Chunk_WriteInt16(FONT_VERSION);
   Chunk_WriteCard32(uint32(fonts.size()));
@@ -222,9 +224,9 @@ void Write_Font_Table() {
   for (uint32 fx : fonts) Write_Font_Sample(fx);
 }
 
-void Write_Direct() {
+void Write_Direct(const a_doc_rec& doc) {
   a_print_media_spec spec;
-  Get_Media_Specs(spec);
+  Doc_Media_Specs(doc, spec);
   // The media record is packed: its label is copied out to be written.
   uStr63 label;
   std::memcpy(label, spec.label, sizeof label);
@@ -382,15 +384,15 @@ void Write_Embedded_One(const a_ph_rec& ph, std::vector<uint16>& done) {
 
 // A rough count of the bytes the project needs, to refuse one past the
 // format's 32-bit lengths before writing gigabytes.
-uint64 Estimate_Size() {
+uint64 Estimate_Size(const a_doc_rec& doc) {
   uint64 n = 64 * 1024;
   std::vector<uint16> seen;
-  for (uint32 ux = 1; ux <= Unit_Count(g_doc); ++ux) {
-    const a_doc_unit* u = g_doc.doc_units[ux - 1];
+  for (uint32 ux = 1; ux <= Unit_Count(doc); ++ux) {
+    const a_doc_unit* u = doc.doc_units[ux - 1];
     if (u == nullptr || u->clonef || !u->paintinuse) continue;
     n += uint64(Rect_W(u->paintbounds)) * uint64(Rect_H(u->paintbounds)) * 5;
   }
-  For_Each_Object(g_doc, [&](uint32, const a_oj_item& item) {
+  For_Each_Object(doc, [&](uint32, const a_oj_item& item) {
     if (item.kind != PHOTO_BLOCK || item.ph == nullptr) return;
     const a_source_desc& src = item.ph->spec.source;
     if (!Is_Embedded_Kind(src.kind) || std::find(seen.begin(), seen.end(), src.sid) != seen.end()) return;
@@ -408,30 +410,30 @@ uint64 Estimate_Size() {
 }
 
 // Writes every chunk of the document; FALSE at the first failed write.
-bool Write_Chunks() {
+bool Write_Chunks(const a_doc_rec& doc) {
   const auto ok = [] { return Chunk_Write_Error() == noErr; };
   const uint8 preamble[4] = {uint8(VELMOR_SIGNATURE >> 8), uint8(VELMOR_SIGNATURE & 0xFF), 0,
                              uint8(V4_PREAMBLE_VERSION)};
   Chunk_WriteRaw(preamble, sizeof preamble);
   Progress_Tick(30, 200);
-  GWorldPtr preview = Gen_Thumbnail();
+  GWorldPtr preview = Gen_Thumbnail(doc);
   Progress_Tick(40, 200);
   if (preview != nullptr) Chunk_WriteWorld("PREV", 1, preview, preview->pix.bounds);
   Dispose_GWorld(preview);
   Progress_Tick(45, 200);
   if (!ok()) return false;
-  Write_Template();
+  Write_Template(doc);
   Progress_Tick(50, 200);
   if (!ok()) return false;
-  Write_Font_Table();
+  Write_Font_Table(doc);
   Progress_Tick(55, 200);
   if (!ok()) return false;
-  if (Is_Direct_Print()) Write_Direct();
+  if (Is_Direct_PrintT(doc.doc_template)) Write_Direct(doc);
   Progress_Tick(57, 200);
   if (!ok()) return false;
-  const uint32 n = Unit_Count(g_doc);
+  const uint32 n = Unit_Count(doc);
   for (uint32 ux = 1; ux <= n; ++ux) {
-    const a_doc_unit* u = g_doc.doc_units[ux - 1];
+    const a_doc_unit* u = doc.doc_units[ux - 1];
     if (u == nullptr) continue;
     Write_UnitHeader(ux, *u);
     if (!u->clonef) {
@@ -443,7 +445,7 @@ bool Write_Chunks() {
   }
   std::vector<uint16> done;
   bool good = true;
-  For_Each_Object(g_doc, [&](uint32 ux, const a_oj_item& item) {
+  For_Each_Object(doc, [&](uint32 ux, const a_oj_item& item) {
     if (!good || item.kind != PHOTO_BLOCK || item.ph == nullptr) return;
     Write_Embedded_One(*item.ph, done);
     good = ok();
@@ -457,22 +459,24 @@ bool Write_Chunks() {
 const std::string& Write_DISC_Reason() { return g_write_reason; }
 
 namespace {
-a_disc_write_result Write_DISC_To(const FSSpec& path, std::string* fresh_name);
+a_disc_write_result Write_DISC_To(const a_doc_rec& doc, const FSSpec& path, std::string* fresh_name);
 }  // namespace
 
-a_disc_write_result Write_DISC(const FSSpec& path) { return Write_DISC_To(path, nullptr); }
+a_disc_write_result Write_DISC(const a_doc_rec& doc, const FSSpec& path) {
+  return Write_DISC_To(doc, path, nullptr);
+}
 
-a_disc_write_result Write_DISC_New(const FSSpec& path, std::string& written) {
+a_disc_write_result Write_DISC_New(const a_doc_rec& doc, const FSSpec& path, std::string& written) {
   written.clear();
-  return Write_DISC_To(path, &written);
+  return Write_DISC_To(doc, path, &written);
 }
 
 namespace {
 // fresh_name: the file is made under the path's name or a free one after it,
 // never over a file, and fresh_name names it.
-a_disc_write_result Write_DISC_To(const FSSpec& path, std::string* fresh_name) {
+a_disc_write_result Write_DISC_To(const a_doc_rec& doc, const FSSpec& path, std::string* fresh_name) {
   g_write_reason.clear();
-  if (Estimate_Size() > uint64(INT32_MAX)) {
+  if (Estimate_Size(doc) > uint64(INT32_MAX)) {
     g_write_reason = "the project is larger than 2 GB, more than a project file can hold";
     return DISC_WRITE_TOO_LARGE;
   }
@@ -489,7 +493,7 @@ a_disc_write_result Write_DISC_To(const FSSpec& path, std::string* fresh_name) {
   Progress_Tick(25, 200);
   Chunk_Init(a_fd(uint32(r.fd)), VELMOR_PREAMBLE_LEN);
   errno = 0;
-  const bool written = Write_Chunks();
+  const bool written = Write_Chunks(doc);
   const int write_errno = errno;
   const int64 size = Host_Size(r.fd);
   // The replacement owns the descriptor: the stream lets go of it unclosed.

@@ -93,15 +93,18 @@ enum a_disc_write_result : int16 {
   DISC_WRITE_TOO_LARGE = 4,  // the project needs more than the format's 2 GiB
 };
 
-// Writes g_doc to path: a new file beside it, every write checked, flushed
-// to disk and renamed over the old one. Whatever fails, the old file stays
-// as it was and no new file is left behind; the result says what failed and
-// Write_DISC_Reason why, as the system puts it ("No space left on device").
-a_disc_write_result Write_DISC(const FSSpec& path);
+// Writes doc (g_doc, the open document, for the File commands) to path: a
+// new file beside it, every write checked, flushed to disk and renamed over
+// the old one. Whatever fails, the old file stays as it was and no new file
+// is left behind; the result says what failed and Write_DISC_Reason why, as
+// the system puts it ("No space left on device"). The preview the open
+// dialogs show is drawn from the open document's units: another document is
+// written without one.
+a_disc_write_result Write_DISC(const a_doc_rec& doc, const FSSpec& path);
 // Write_DISC to a new file: path's name when no file has it, else the first
 // free "<stem> (2)<suffix>" ... after it; never over a file. written names
 // the file made.
-a_disc_write_result Write_DISC_New(const FSSpec& path, std::string& written);
+a_disc_write_result Write_DISC_New(const a_doc_rec& doc, const FSSpec& path, std::string& written);
 const std::string& Write_DISC_Reason();
 
 // --- Reading ---------------------------------------------------------------------------

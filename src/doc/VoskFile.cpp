@@ -221,7 +221,7 @@ bool8 Do_File_Print(const FSSpec& path) {
 // --- Saving -----------------------------------------------------------------------------
 
 bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
-  if (Write_DISC(path) != DISC_WRITE_OK) {
+  if (Write_DISC(g_doc, path) != DISC_WRITE_OK) {
     // The alert ends with the system's reason: "  (No space left on device)".
     const std::string why = "  (" + Write_DISC_Reason() + ")";
     Param_Text(CStrSpan(why.c_str(), why.size() + 1), "", "", "");

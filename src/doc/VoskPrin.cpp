@@ -34,7 +34,14 @@
 a_override_spec overrides;
 a_unitcache g_unitcache;
 
-bool8 Is_Direct_Print() { return (g_doc.doc_template.tflags & (uint32(1) << IS_CDPRINTER)) != 0; }
+bool8 Is_Direct_Print() { return Is_Direct_PrintT(g_doc.doc_template); }
+
+bool8 Is_Direct_PrintT(const a_template& tmpl) { return (tmpl.tflags & (uint32(1) << IS_CDPRINTER)) != 0; }
+
+void Doc_Media_Specs(const a_doc_rec& doc, a_print_media_spec& spec) {
+  const a_template& t = doc.doc_template;
+  Get_Media_Specs_Of(Calc_Direct_Print_KindT(t), doc.doc_mediax, (t.tflags & (uint32(1) << IS_LANDSCAPE)) != 0, spec);
+}
 
 bool8 Is_Small_Paper() {
   return Calc_Direct_Print_Kind() == NOT_DIRECT && g_doc.doc_template.papersize.x < 210.0f;

@@ -35,8 +35,13 @@ struct a_override_spec {
 
 extern a_override_spec overrides;
 
-// The open document's layout prints straight onto a disc (IS_CDPRINTER).
+// The open document's layout prints straight onto a disc (IS_CDPRINTER);
+// Is_Direct_PrintT the layout's.
 bool8 Is_Direct_Print();
+bool8 Is_Direct_PrintT(const a_template& tmpl);
+// The print-media entry of doc's medium, as Get_Media_Specs gives the open
+// document's.
+void Doc_Media_Specs(const a_doc_rec& doc, a_print_media_spec& spec);
 
 // The open document prints on a page printer (not straight onto a disc) on
 // paper narrower than 210 mm.

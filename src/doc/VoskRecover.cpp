@@ -41,7 +41,7 @@ bool8 Recover_Open_Document(std::string& written) {
   // No progress window or alert while the program is stopping.
   const a_controller controller = gs.controller;
   gs.controller = GHOST;
-  const a_disc_write_result result = Write_DISC_New(target, written);
+  const a_disc_write_result result = Write_DISC_New(g_doc, target, written);
   gs.controller = controller;
   if (result != DISC_WRITE_OK) written.clear();
   return result == DISC_WRITE_OK;

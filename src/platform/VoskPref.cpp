@@ -58,13 +58,13 @@ void Terminate(UniChar (&s)[N]) {
 // The media entry that the open document uses. The document's index is kept
 // within 0..2 by its readers; an index outside falls back to entry 0 rather
 // than reaching past the list.
-a_print_media_spec& Current_Media_Entry() {
-  int16 kind = g_direct_print_kind_proc();
+a_print_media_spec& Media_Entry(int16 kind, int16 index) {
   if (kind < 0 || kind >= NDIRECT_PRINT_KINDS) kind = NOT_DIRECT;
-  int16 index = g_doc.doc_mediax;
   if (index < 0 || index >= NMEDIA_SPECS) index = 0;
   return gs.pref.print_media[kind].list[index];
 }
+
+a_print_media_spec& Current_Media_Entry() { return Media_Entry(g_direct_print_kind_proc(), g_doc.doc_mediax); }
 
 }  // namespace
 
@@ -193,8 +193,12 @@ bool8 Prefs_Write() {
 }
 
 void Get_Media_Specs(a_print_media_spec& specs) {
-  specs = Current_Media_Entry();
-  if (g_is_landscape_proc()) {
+  Get_Media_Specs_Of(g_direct_print_kind_proc(), g_doc.doc_mediax, g_is_landscape_proc(), specs);
+}
+
+void Get_Media_Specs_Of(int16 kind, int16 mediax, bool8 landscape, a_print_media_spec& specs) {
+  specs = Media_Entry(kind, mediax);
+  if (landscape) {
     Point n = specs.nudge;
     specs.nudge.v = int16(-n.h);
     specs.nudge.h = n.v;

@@ -194,7 +194,10 @@ bool8 Prefs_Write();
 
 // The print-media entry of the open document's medium, nudge turned for a
 // landscape page; Set_Media_Specs stores one back (turning the nudge back).
+// Get_Media_Specs_Of: the entry mediax of direct-print kind kind (either out
+// of range: the first), nudge turned when landscape.
 void Get_Media_Specs(a_print_media_spec& specs);
+void Get_Media_Specs_Of(int16 kind, int16 mediax, bool8 landscape, a_print_media_spec& specs);
 void Set_Media_Specs(const a_print_media_spec& specs);
 
 // The preferences file's full path: the application-data folder (see

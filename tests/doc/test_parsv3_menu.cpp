@@ -64,7 +64,7 @@ TEST_F(ImportProjectCommand, CurrentProjectReplacesTheLayout) {
   const std::string saved = tmp_ + "/other.CD4";
   FSSpec path{};
   ASSERT_TRUE(Path_From_Text(path, saved.c_str()));
-  ASSERT_EQ(Write_DISC(path), DISC_WRITE_OK);
+  ASSERT_EQ(Write_DISC(g_doc, path), DISC_WRITE_OK);
   const uint32 units = g_doc.doc_template.nunits;
   ASSERT_TRUE(Doc_New(doctests::Disc_Face_Template()));
   ASSERT_EQ(g_doc.doc_template.nunits, 1u);

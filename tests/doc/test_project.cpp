@@ -190,7 +190,7 @@ class ProjectFiles : public ::testing::Test {
     return g_doc.doc_open && std::strcmp(g_doc.doc_path.name, Path(name).c_str()) == 0;
   }
   Bytes Save(const std::string& name) {
-    EXPECT_EQ(Write_DISC(Spec(Path(name))), DISC_WRITE_OK) << Write_DISC_Reason();
+    EXPECT_EQ(Write_DISC(g_doc, Spec(Path(name))), DISC_WRITE_OK) << Write_DISC_Reason();
     return Read_All(Path(name));
   }
 };
@@ -349,6 +349,32 @@ TEST_F(ProjectFiles, WriterMatchesFixtureChunkForChunk) {
       EXPECT_EQ(got[i].body, want[i].body);
     }
   }
+}
+
+// The writer writes the document it is given, which need not be the open
+// one: its layout and its print medium; only the preview, drawn from the
+// open document's units, is left out.
+TEST_F(ProjectFiles, TheWriterWritesTheDocumentItIsGiven) {
+  ASSERT_TRUE(Open(fixture_));
+  ASSERT_EQ(g_doc.doc_mediax, 2);
+  a_doc_rec other = g_doc;  // the open document's units, another layout name and medium
+  std::strcpy(other.doc_template.label, "Other labels");
+  other.doc_mediax = 0;
+  ASSERT_EQ(Write_DISC(other, Spec(Path("other.CD4"))), DISC_WRITE_OK) << Write_DISC_Reason();
+  const Bytes open = Save("open.CD4");
+  const auto has_preview = [](const Bytes& bytes) {
+    for (const Chunk& c : Split(bytes))
+      if (c.label == "PREV") return true;
+    return false;
+  };
+  EXPECT_TRUE(has_preview(open));
+  const Bytes written = Read_All(Path("other.CD4"));
+  EXPECT_FALSE(has_preview(written));
+  EXPECT_STREQ(g_doc.doc_template.label, "CD labels") << "the open document is as it was";
+  ASSERT_TRUE(Open(written, "other-again.CD4"));
+  EXPECT_STREQ(g_doc.doc_template.label, "Other labels");
+  EXPECT_EQ(g_doc.doc_mediax, 0);
+  EXPECT_EQ(g_doc.doc_template.nunits, 2u);
 }
 
 // Write, read, write: the same bytes, with paint on the layer and a pasted
@@ -933,7 +959,7 @@ TEST_F(ProjectFiles, ProjectsPastTwoGigabytesAreRefused) {
     Doc_Unit(ux)->paintinuse = true;  // the size counts, not the pixels
   }
   Write_All(Path("posters.CD4"), fixture_);
-  EXPECT_EQ(Write_DISC(Spec(Path("posters.CD4"))), DISC_WRITE_TOO_LARGE);
+  EXPECT_EQ(Write_DISC(g_doc, Spec(Path("posters.CD4"))), DISC_WRITE_TOO_LARGE);
   EXPECT_NE(Write_DISC_Reason().find("2 GB"), std::string::npos);
   EXPECT_EQ(Read_All(Path("posters.CD4")), fixture_);
   EXPECT_EQ(Folder(dir_), std::vector<std::string>{"posters.CD4"});
@@ -966,7 +992,7 @@ TEST_F(ProjectFiles, FailedSavesKeepTheOldFile) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
   const Bytes saved = Read_All(target);
   g_doc.doc_changed = true;
-  EXPECT_EQ(Write_DISC(g_doc.doc_path), DISC_WRITE_CREATE);
+  EXPECT_EQ(Write_DISC(g_doc, g_doc.doc_path), DISC_WRITE_CREATE);
   EXPECT_EQ(Write_DISC_Reason(), std::strerror(EACCES));
   EXPECT_FALSE(Doc_Write(FMT_DISC, g_doc.doc_path));
   EXPECT_TRUE(g_doc.doc_changed);

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Host_Replace_File(g_in.name, data, size)) __builtin_trap();
   try {
     if (Read_DISC(g_in, false)) {
-      if (Write_DISC(g_out) != DISC_WRITE_OK) __builtin_trap();
+      if (Write_DISC(g_doc, g_out) != DISC_WRITE_OK) __builtin_trap();
       if (!Read_DISC(g_out, false)) __builtin_trap();
       // Imported over itself: layout and units replaced whole.
       if (!Read_DISC(g_out, true) || Live_Unit_Recs() != g_doc.doc_template.nunits) __builtin_trap();

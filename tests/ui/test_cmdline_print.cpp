@@ -98,7 +98,7 @@ TEST_F(CommandLinePrint, NoFilesAndNothingMarked) {
   for (uint32 ux = 1; ux <= g_doc.doc_template.nunits; ++ux)
     if (a_doc_unit* u = Doc_Unit(ux)) u->printf = false;
   ASSERT_TRUE(Path_From_Text(spec, unmarked.c_str()));
-  EXPECT_EQ(Write_DISC(spec), DISC_WRITE_OK);
+  EXPECT_EQ(Write_DISC(g_doc, spec), DISC_WRITE_OK);
   doctests::Close_Document();
   EXPECT_EQ(Run("/P " + Quoted(unmarked), err), 3) << err;
   const size_t alert = err.find("velmor: alert 48:"), line = err.find("velmor: nothing printed: " + unmarked);

@@ -218,7 +218,7 @@ TEST_F(PrintEndToEnd, PrintExportToggleSaveAndPrintAgain) {
   const int32 nobjects = Doc_Unit(1)->oj.nlist;
   FSSpec spec{};
   ASSERT_TRUE(Path_From_Text(spec, sheet.c_str()));
-  ASSERT_EQ(Write_DISC(spec), DISC_WRITE_OK) << Write_DISC_Reason();
+  ASSERT_EQ(Write_DISC(g_doc, spec), DISC_WRITE_OK) << Write_DISC_Reason();
   doctests::Close_Document();
 
   // The window's size, from a first look.
