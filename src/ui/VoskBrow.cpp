@@ -277,14 +277,16 @@ int16 Id_At(const a_browser_rec& b, Point p) {
   return 0;
 }
 
-void Browser_Hover(HWND window, Point p) {
+void Browser_Hover(HWND window, const EventRecord& e) {
   a_browser_rec& b = g_browser;
+  const Point p = Modal_Point(window, e);
   const int16 id = Id_At(b, p);
   if (id != 0 || PtInRect(p, b.bb_prev) || PtInRect(p, b.bb_next))
     Cursor_Set_Shape(FINGER_CURSOR);
   else
     Cursor_Arrow();
-  if (b.echoproc == nullptr || id == b.hover_id) return;
+  b.moved = b.moved || !EqualPt(e.where, b.rest);
+  if (b.echoproc == nullptr || !b.moved || id == b.hover_id) return;
   b.hover_id = id;
   Modal_Paint_Offscreen(window, b.bb_echo, [&b] { Paint_Echo(b); });
 }
@@ -293,7 +295,7 @@ bool8 Browser_Event(HWND window, const EventRecord& e, bool8& okay) {
   a_browser_rec& b = g_browser;
   switch (e.what) {
     case updateEvt: Browser_Paint(window); return false;
-    case nullEvent: Browser_Hover(window, Modal_Point(window, e)); return false;
+    case nullEvent: Browser_Hover(window, e); return false;
     case mouseDown: {
       const Point p = Modal_Point(window, e);
       if (const int16 id = Id_At(b, p); id != 0) {
@@ -518,6 +520,10 @@ namespace {
 
 // Runs the browser laid out in g_browser.
 bool8 Run_Browser() {
+  POINT at{0, 0};
+  GetCursorPos(&at);
+  g_browser.rest = Point{int16(at.y), int16(at.x)};  // as the null events give it
+  g_browser.moved = false;
   const bool8 okay = Modal_WindowM(ENABLE_NONE, g_browser.bb_window.right, g_browser.bb_window.bottom, nullptr,
                                    nullptr, Browser_Event);
   Cursor_Arrow();

@@ -28,6 +28,11 @@ struct a_browser_rec {
   int16 chosen_id;
   int16 display_id;  // the first id shown
   int16 hover_id;    // the id under the mouse, 0 for none
+  // Where on the screen the mouse rested as the browser opened, and whether
+  // it moved from there since: until it moves, the echo shows the chosen id,
+  // not one the browser happened to open under the mouse.
+  Point rest;
+  bool8 moved;
   int16 first_id, last_id;
   int16 promptx;     // prompt: item of string list 200 (0: none)
   Rect bb_window;    // (0, 0, height, width)

@@ -220,24 +220,18 @@ void Config_Picker_Tabs(const Rect& total) {
       Add_Button_Column(area, n, {PROJ_OPEN_BUTTON, PROJ_LANG_BUTTON, PROJ_QUIT_BUTTON});
       break;
     case 2: {
-      // The page buttons and label under the examples.
-      const Rect prev = Item_Size(g_oneshots[EXL_PREV_BUTTON]);
-      const int16 row_h = Height(prev);
-      list.bottom = int16(list.bottom - row_h - kPickerButtonGap);
-      if (!Is_Empty(list)) {
-        Examples_BuildList(list);
-        Node_Add_Custom(Sub(ECHO_DIV_NODE, 1), list, false, CUSTOM_EXAMPLES);
+      a_examples_row row;
+      Examples_Row(area, row);
+      if (!Is_Empty(row.list)) {
+        Examples_BuildList(row.list);
+        Node_Add_Custom(Sub(ECHO_DIV_NODE, 1), row.list, false, CUSTOM_EXAMPLES);
       }
       Add_Button_Column(area, n, {PROJ_QUIT_BUTTON});
       if (exl.npages > 1) {
-        const int16 mid = int16((list.left + list.right) / 2);
-        const int16 top = int16(list.bottom + kPickerButtonGap);
-        Point at{top, int16(mid - kPageLabelWidth / 2 - Width(prev))};
+        Point at{row.prev.top, row.prev.left};
         Node_Add_OneShot(Sub(ECHO_DIV_NODE, n++), at, 0, 0, EXL_PREV_BUTTON);
-        Node_Add_Label(EXAMPLES_PAGE_LABEL_LOC,
-                       Rect{top, int16(mid - kPageLabelWidth / 2), int16(top + row_h), int16(mid + kPageLabelWidth / 2)},
-                       kBlack, kWhite, 100, -4, JUST_CENTER, 18, 0);
-        at = Point{top, int16(mid + kPageLabelWidth / 2)};
+        Node_Add_Label(EXAMPLES_PAGE_LABEL_LOC, row.label, kBlack, kWhite, 100, -4, JUST_CENTER, 18, 0);
+        at = Point{row.next.top, row.next.left};
         Node_Add_OneShot(Sub(ECHO_DIV_NODE, n++), at, 0, 0, EXL_NEXT_BUTTON);
       }
       break;
@@ -605,4 +599,19 @@ void Gen_Paper_Lists() {
     Build_Paper_List();
   }
   if (const int32 prow = paper_key != 0 ? Row_Of(papers, paper_key) : 0; prow > 0) (void)ListBox_Select(prow, papers);
+}
+
+void Examples_Row(const Rect& area, a_examples_row& row) {
+  row.list = Rect{int16(area.top + kPickerMargin), int16(area.left + kPickerMargin), int16(area.bottom - kPickerMargin),
+                  int16(area.right - Button_Column_Width())};
+  // The page buttons and label under the examples.
+  const Rect prev = Item_Size(g_oneshots[EXL_PREV_BUTTON]);
+  const int16 row_h = Height(prev);
+  row.list.bottom = int16(row.list.bottom - row_h - kPickerButtonGap);
+  const int16 mid = int16((row.list.left + row.list.right) / 2);
+  const int16 top = int16(row.list.bottom + kPickerButtonGap);
+  row.label = Rect{top, int16(mid - kPageLabelWidth / 2), int16(top + row_h), int16(mid + kPageLabelWidth / 2)};
+  row.prev = Rect{top, int16(row.label.left - Width(prev)), int16(top + row_h), row.label.left};
+  const Rect next = Item_Size(g_oneshots[EXL_NEXT_BUTTON]);
+  row.next = Rect{top, row.label.right, int16(top + Height(next)), int16(row.label.right + Width(next))};
 }

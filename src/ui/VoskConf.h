@@ -128,6 +128,13 @@ void Config_Tags();
 void Config_Bar(const Rect& area);
 // The start screen (no document open).
 void Config_ProjPicker();
+// The examples tab of the start screen in its list area: the examples' list
+// and, under it, the row of page buttons round the page number (shown when
+// the examples fill more than one page).
+struct a_examples_row {
+  Rect list, prev, label, next;
+};
+void Examples_Row(const Rect& area, a_examples_row& row);
 // The paper picker's two lists made anew for their boxes and filled from
 // the working list of layouts (the paper panels call it last). The chosen
 // kind or brand and layout stay chosen unless the sort grid changed since

@@ -3,11 +3,12 @@
 // of it, an older label, pictures), the real program run headless on the
 // script with its home in that folder, and what its exit and standard error
 // say: an internal error, a fatal alert, a sanitizer's report, a crash, a
-// hang.
+// hang; then whether every file it saved reads back.
 #pragma once
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +185,64 @@ inline Outcome Run_Once(const std::string& dir, const Places& at, const std::str
   return o;
 }
 
+// Every file a session saved must read back: its projects open, and its
+// exported pictures are placed as photos on the project fixture. One run of
+// the program reads them all; when it meets a file it cannot read, each file
+// is read again alone to name it. Returns why a file did not read back (""
+// when all did).
+inline std::string Read_Back_Saved(const std::string& dir, const Places& at, int limit) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> projects, pictures;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir + "/saved", ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".CD4") projects.push_back(e.path().string());
+    else if (ext == ".BMP" || ext == ".JPG" || ext == ".PCT" || ext == ".PSD" || ext == ".TIF" || ext == ".PNG")
+      pictures.push_back(e.path().string());
+  }
+  std::sort(projects.begin(), projects.end());
+  std::sort(pictures.begin(), pictures.end());
+  const std::string fixture = dir + "/files/labels.CD4";
+  auto script_for = [&](const std::vector<std::string>& ps, const std::vector<std::string>& pics) {
+    std::string s = Wait(5);
+    for (const std::string& p : ps) s += Answer_Alert(3) + Answer_Open(p) + Menu_Command(302) + Wait(2);
+    if (!pics.empty() && fs::exists(fixture)) {
+      s += Answer_Alert(3) + Answer_Open(fixture) + Menu_Command(302) + Wait(2) +
+           Menu_Command(Panel_Phase(PHOTO_PHASE)) + Wait(2);
+      for (const std::string& p : pics) s += Answer_Open(p) + Menu_Command(Panel_Oneshot(PHOTO_NEW_BUTTON)) + Wait(2);
+    }
+    return s + Answer_Alert(3) + "quit\n";
+  };
+  // What a reading run says of a file it could not read back.
+  auto unread = [](const Outcome& o) {
+    if (o.failed) return o.why;
+    for (const char* mark : {"alert 10:", "alert 96:", "alert 90:", "alert 58:"})
+      if (o.err.find(mark) != std::string::npos) return std::string(mark) + " " + o.err.substr(o.err.find(mark), 120);
+    return std::string();
+  };
+  const std::string home = dir + "/reread";
+  auto read = [&](const std::vector<std::string>& ps, const std::vector<std::string>& pics) {
+    fs::remove_all(home, ec);
+    fs::create_directories(home + "/config", ec);
+    fs::create_directories(home + "/saved", ec);
+    const std::string path = home + "/script.txt";
+    std::ofstream(path) << script_for(ps, pics);
+    return unread(Run_Once(home, at, path, home + "/err.txt", limit, 1024, 768));
+  };
+  if (projects.empty() && pictures.empty()) return std::string();
+  std::string why = read(projects, pictures);
+  if (why.empty()) {
+    if (std::getenv("VELMOR_SESSION_KEEP") == nullptr) fs::remove_all(home, ec);
+    return why;
+  }
+  for (const std::string& p : projects)
+    if (const std::string w = read({p}, {}); !w.empty()) return "the saved project " + p + " does not read back: " + w;
+  for (const std::string& p : pictures)
+    if (const std::string w = read({}, {p}); !w.empty()) return "the saved picture " + p + " does not read back: " + w;
+  return "the saved files do not read back together: " + why;
+}
+
 // Runs the program on script in dir (made by Prepare) on a w x h screen,
 // each run killed after `limit` seconds. A session that a person's Quit
 // (a button, a key, a menu) ends before its script does is started again,
@@ -216,7 +275,11 @@ inline Outcome Run(const std::string& dir, const Places& at, const std::string& 
     }
     const int next = Unrun_Line(o.err);
     // Lines of a restarted script count from its first line.
-    if (next <= 0) return all;
+    if (next <= 0) {
+      all.why = Read_Back_Saved(dir, at, limit);
+      all.failed = !all.why.empty();
+      return all;
+    }
     if (next == 1) {
       all.failed = true;
       all.why = "the program ended before its first script line (run " + std::to_string(run) + ")";

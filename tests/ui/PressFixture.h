@@ -1,7 +1,8 @@
 // The real program in the test's own process, as on its first start, for
 // tests that press its controls through the main window's mouse dispatch:
 // its home and config folders in the scratch folder, the clicks' sounds
-// recorded rather than played, a person at the controls, no document.
+// recorded rather than played, a person at the controls, no document; its
+// dialogs and modal windows open as the program's do.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "ProgramShotSupport.h"
 #include "SoundTestSupport.h"
 #include "TempDirSupport.h"
+#include "platform/SysDlog.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 
@@ -27,6 +29,8 @@ class PressedProgram : public programshot::PanelTree {
     programshot::PanelTree::SetUp();
     if (HasFatalFailure()) return;
     Start_First_Run(name_);
+    // The classes of the program's dialogs and modal windows, as at its start.
+    SysDlog_Init();
     home_.emplace("HOME", dir_.c_str());
     docs_.emplace("XDG_CONFIG_HOME", (dir_ + "/config").c_str());
     sounds_.emplace();

@@ -4,8 +4,8 @@
 // host's scripted input and the main window's procedure (the real mouse
 // dispatch), and a look at what a person could notice before and after:
 // the values, the document and its history, the phase, the window's pixels,
-// the sounds other than a control's own click, a print, the program asked
-// to end. Shared by the sweep over the panels and by session fuzzers.
+// the sounds other than a control's own click or a refusal, a print, the
+// program asked to end. Shared by the sweep over the panels and by session fuzzers.
 #pragma once
 
 #include <cstdint>
@@ -180,9 +180,10 @@ inline bool operator==(const a_look& a, const a_look& b) {
          a.printed == b.printed;
 }
 
-// The clicks' own sounds, which say only that the mouse went down.
+// The clicks' own sounds, which say only that the mouse went down, and the
+// sound of a press that nothing used.
 inline bool Click_Sound(int16 id) {
-  if (id == SND_SUBTOOL_ONESHOT || id == SND_SUBTOOL_ICONGRID || id == SND_SUBTOOL_SLIDER) return true;
+  if (id == SND_NULL || id == SND_SUBTOOL_ONESHOT || id == SND_SUBTOOL_ICONGRID || id == SND_SUBTOOL_SLIDER) return true;
   for (const a_oneshot_item& o : g_oneshots)
     if (o.one_sound == id) return true;
   return false;

@@ -26,6 +26,7 @@
 #include "doc/VoskPrin.h"
 #include "doc/VoskUndo.h"
 #include "objects/VoskBlok.h"
+#include "objects/VoskSym.h"
 #include "pixel/OPUtil.h"
 #include "controls/VoskDelt.h"
 #include "host/HostScript.h"
@@ -153,6 +154,14 @@ class PanelTree : public nodetest::NodeTree {
     ASSERT_NE(tx, 0u);
     Step([&] { ASSERT_TRUE(Proj_PickLayout2(tx)); });
     ASSERT_TRUE(g_doc.doc_open);
+  }
+  // A symbol placed, alone selected, in the symbol phase of the open
+  // document, and the panels laid out for it.
+  void Place_Selected_Symbol() {
+    Step([] { SV_Set_Enum(SV_PHASE, SYMBOL_PHASE); });
+    Step([] { ASSERT_TRUE(Symbol_Add(1)); });
+    ASSERT_EQ(Selection_Count(), 1);
+    Config_All();
   }
   bool Write_Project(const std::string& path) {
     FSSpec spec{};

@@ -5,8 +5,10 @@
 // through the main window's mouse dispatch. Each press must leave something
 // a person notices (a value, the window, the document or its history, the
 // phase, a sound of its own, a dialog asking, a print, the program ending),
-// or the control's row must say it is inert. The configuration is made
-// afresh before every press.
+// or the control's row must say it is inert. A button that opens a window of
+// its own (the language list, a browser, the crop window) is seen by the
+// window taking the click's scripted answer, as a person's Escape closes it.
+// The configuration is made afresh before every press.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -22,9 +24,12 @@
 #include "ProgramShotSupport.h"
 #include "doc/VoskPrin.h"
 #include "doc/VoskTmpl.h"
+#include "objects/VoskEdit.h"
+#include "objects/VoskPack.h"
 #include "objects/VoskPhot.h"
 #include "objects/VoskText.h"
 #include "pixel/DrawUtilMasked.h"
+#include "platform/SysDlog.h"
 #include "ui/VoskConf.h"
 #include "controls/VoskDelt.h"
 
@@ -34,16 +39,6 @@ struct Config {
   std::string name;
   std::function<void()> make;
 };
-
-// The buttons that open a window of their own (the language list, the
-// stamp index, the symbol browser, the crop window): a run that nobody
-// attends cancels it at once, before it leaves a trace this look can see.
-bool Opens_Own_Window(const press::a_control& c) {
-  if (c.kind != ONESHOT_NODE) return false;
-  for (a_oneshot_enum b : {PROJ_LANG_BUTTON, BAR_INDEX_BUTTON, SYMBOL_NEW_BUTTON, PHOTO_CROP_BUTTON})
-    if (c.ix == b) return true;
-  return false;
-}
 
 // Whether the control's row says it need do nothing.
 bool Inert(const press::a_control& c) {
@@ -62,6 +57,9 @@ protected:
     programshot::PanelTree::SetUp();
     if (HasFatalFailure()) return;
     Start_First_Run("sweep");
+    // The class of the program's own modal windows (the language list, the
+    // browsers, the crop window), so that the buttons opening them open them.
+    SysDlog_Init();
     // The window moved to its place of a first run.
     Config_All();
     // The files the controls write (job files, saves) go to the scratch
@@ -90,6 +88,9 @@ protected:
   // defaults, then c's own steps and the panels laid out.
   void Make(const Config& c) {
     Host_Script_Reset();
+    // A collage a press entered is left as its Cancel leaves it (the
+    // program closes no document in the collage).
+    Pack_Cancel();
     doctests::Close_Document();
     History_Null();
     Intf_Init_Tables();
@@ -116,6 +117,19 @@ protected:
   }
   static void Open_Sheet(float width) {
     a_template x = dispatchtest_like_sheet(width);
+    ASSERT_TRUE(Doc_New(x));
+    Select_Doc_Unit(1);
+  }
+  // A disc printer's layout of one unit of kind, with flag (besides the
+  // disc printer's) when not 0.
+  static void Open_Disc_Printer(uint8 kind, int flag) {
+    a_template x{};
+    std::strcpy(x.label, "Sweep disc");
+    x.papersize = {120, 120};
+    x.tflags = (uint32(1) << IS_CDPRINTER) | (uint32(1) << IS_SHOWNOPAPER) | (flag != 0 ? uint32(1) << flag : 0);
+    a_unit& u = x.units[x.nunits++];
+    u.kind = kind;
+    u.bbox = a_frect{1, 1, 119, 119};
     ASSERT_TRUE(Doc_New(x));
     Select_Doc_Unit(1);
   }
@@ -177,7 +191,7 @@ protected:
         if (!Host_Script_Take_Answer(k, left)) asked = true;
       const press::a_look after = press::Look(*sounds_);
       ++pressed_;
-      if (!asked && before == after && !Inert(control) && !Opens_Own_Window(control)) dead.push_back(c.name + ": " + control.Name());
+      if (!asked && before == after && !Inert(control)) dead.push_back(c.name + ": " + control.Name());
     }
     return dead;
   }
@@ -234,6 +248,22 @@ std::vector<Config> All_Configs() {
                          Grid_SetVal_Silent(TEXT_PHASE_GRID, page);
                        }});
   }
+  configs.push_back({"text being edited", [] {
+                       S::Open_Sheet(215.9f);
+                       S::Phase(TEXT_PHASE);
+                       S::Place_Text();
+                       Text_Edit();
+                       SV_Finish();
+                       ASSERT_EQ(gs.txedit_phase, TXEDIT_EDIT);
+                     }});
+  configs.push_back({"collage", [] {
+                       S::Open_Sheet(215.9f);
+                       S::Phase(PHOTO_PHASE);
+                       S::Place_Photo();
+                       Pack_New();
+                       SV_Finish();
+                       ASSERT_EQ(gs.curr_phase, COLLAGE_PHASE);
+                     }});
   configs.push_back({"small paper print panel", [] {
                        S::Open_Sheet(148);
                        S::Phase(PREVIEW_PHASE);
@@ -244,6 +274,22 @@ std::vector<Config> All_Configs() {
                          S::Open(layout);
                          S::Phase(PREVIEW_PHASE);
                        }});
+  // The FlexStick's copy count set to 5, so that its reset shows.
+  configs.push_back({"print panel of Amtren FlexStick", [] {
+                       S::Open("Amtren FlexStick");
+                       g_doc.doc_ncopies = 5;
+                       S::Phase(PREVIEW_PHASE);
+                     }});
+  // The disc-printer kinds no layout of the catalogue has: a rectangular
+  // card disc, and a LightScribe disc.
+  configs.push_back({"print panel of a rectangular card disc printer", [] {
+                       S::Open_Disc_Printer(UNIT_MINICD_RECT, 0);
+                       S::Phase(PREVIEW_PHASE);
+                     }});
+  configs.push_back({"print panel of a LightScribe disc", [] {
+                       S::Open_Disc_Printer(UNIT_CD, IS_LIGHTSCRIBE);
+                       S::Phase(PREVIEW_PHASE);
+                     }});
   return configs;
 }
 
@@ -258,6 +304,7 @@ TEST_P(ControlSweepOf, EveryShownControlActsOrItsRowSaysWhy) {
   for (const std::string& d : dead) list += "  " + d + "\n";
   EXPECT_TRUE(dead.empty()) << "pressed, nothing happened:\n" << list;
   EXPECT_GT(pressed_, 0) << c.name << ": nothing pressed";
+  RecordProperty("pressed", pressed_);
 }
 
 // The eyedropper's pick on the palette, clicked there: every tool whose bar

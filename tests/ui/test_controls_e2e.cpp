@@ -1,6 +1,7 @@
 // Sessions of the real program on the headless backend that press panel
-// controls where they lie: the start screen's Quit ends the program, and the
-// print panel's Print button writes the PDF (read back with pdftoppm). The
+// controls where they lie: the start screen's Quit ends the program, the
+// print panel's Print button writes the PDF (read back with pdftoppm), the
+// examples' arrows turn their pages. The
 // click points come from the interface laid out in this process the same
 // way.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "ui/VoskConf.h"
 #include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
+#include "doc/VoskPrev.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ class ControlSessions : public programshot::PanelTree {
   }
   // Runs the program with the script (opening file when given), printing to
   // pdf with the file printer; err := its standard error.
-  int Run(const std::string& script, const std::string& file, const std::string& pdf, std::string& err) {
+  int Run(const std::string& script, const std::string& file, const std::string& pdf, std::string& err,
+          const std::string& exe = VELMOR4_EXE) {
     using labelsession::Quoted;
     std::ofstream(dir_ + "/script.txt") << script;
     std::string cmd = "env -i";
@@ -59,7 +62,7 @@ class ControlSessions : public programshot::PanelTree {
     cmd += " HOME=" + Quoted(dir_) + " XDG_CONFIG_HOME=" + Quoted(dir_ + "/config") + " XDG_RUNTIME_DIR=" +
            Quoted(dir_) + " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=" +
            std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + " VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" +
-           Quoted(pdf) + " VELMOR_SCRIPT=" + Quoted(dir_ + "/script.txt") + " " + Quoted(VELMOR4_EXE) +
+           Quoted(pdf) + " VELMOR_SCRIPT=" + Quoted(dir_ + "/script.txt") + " " + Quoted(exe) +
            (file.empty() ? "" : " " + Quoted(file)) + " >/dev/null 2>" + Quoted(dir_ + "/err.txt");
     const int rc = std::system(cmd.c_str());
     std::ifstream in(dir_ + "/err.txt");
@@ -135,6 +138,58 @@ TEST_F(ControlSessions, PrintPanelPrintButtonWritesThePdf) {
   ASSERT_EQ(std::system(("pdftoppm -r 20 -png " + labelsession::Quoted(pdf) + " " + labelsession::Quoted(page)).c_str()),
             0);
   EXPECT_TRUE(fs::exists(page + "-1.png"));
+}
+
+// With more examples than a page holds (the program run from a folder of
+// its own with twelve of them), the arrows under them turn the page and the
+// page number follows; a key turns it too, and the number follows that as
+// well.
+TEST_F(ControlSessions, ExampleArrowsAndKeysTurnThePageAndItsNumberFollows) {
+  const std::string exe = VELMOR4_EXE, built = exe.substr(0, exe.find_last_of('/'));
+  const std::string prog = dir_ + "/program";
+  fs::create_directories(prog + "/Templates");
+  // The program itself, linked where the file system allows it, else copied.
+  std::error_code ec;
+  fs::create_hard_link(exe, prog + "/velmor4", ec);
+  if (ec) fs::copy_file(exe, prog + "/velmor4");
+  for (const char* beside : {"Velmor4.ART4", "Velmor4.NARR"}) fs::create_symlink(built + "/" + beside, prog + "/" + beside);
+  int copies = 0;
+  for (const auto& example : fs::directory_iterator(built + "/Templates"))
+    for (int k = 0; k < 4; ++k)
+      fs::copy_file(example.path(), prog + "/Templates/" + std::to_string(k) + " " + example.path().filename().string());
+  for ([[maybe_unused]] const auto& f : fs::directory_iterator(prog + "/Templates")) ++copies;
+  ASSERT_GE(copies, 12) << "the build's examples";
+  // The examples' tab laid out here as the program lays it out.
+  gs.grid_vals[PROJ_AGE_GRID] = 2;
+  Config_All();
+  const Rect tab = programshot::Grid_Cell_Rect(PROJ_AGE_GRID, 2);
+  a_examples_row row;
+  Examples_Row(Node_Get(CURR, nodetest::Slot_Of(NFT[ECHO_DIV_NODE])).nbounds, row);
+  gs.grid_vals[PROJ_AGE_GRID] = 0;
+  ASSERT_FALSE(EmptyRect(tab));
+  ASSERT_FALSE(EmptyRect(row.list));
+  ASSERT_LT(((row.list.right - row.list.left) / EXAMPLE_STEP_W) * ((row.list.bottom - row.list.top) / EXAMPLE_STEP_H),
+            copies)
+      << "the examples fill more than a page";
+
+  std::string err;
+  const int rc = Run("wait 10\n" + Click(tab) + Snap("examples-page-1") + Click(row.next) + Snap("examples-next") +
+                         Click(row.prev) + Snap("examples-prev") + "key PageUp\n" + Snap("examples-key") + "quit\n",
+                     "", dir_ + "/unused.pdf", err, prog + "/velmor4");
+  ASSERT_TRUE(WIFEXITED(rc)) << rc << err;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  programshot::Shot first, next, prev, key;
+  std::string why;
+  ASSERT_TRUE(first.Read(shots_ + "/examples-page-1.png", why)) << why;
+  ASSERT_TRUE(next.Read(shots_ + "/examples-next.png", why)) << why;
+  ASSERT_TRUE(prev.Read(shots_ + "/examples-prev.png", why)) << why;
+  ASSERT_TRUE(key.Read(shots_ + "/examples-key.png", why)) << why;
+  EXPECT_TRUE(next.Differs(first, row.list)) << "the next arrow shows the second page";
+  EXPECT_TRUE(next.Differs(first, row.label)) << "and its number";
+  EXPECT_FALSE(prev.Differs(first, row.list)) << "the previous arrow shows the first page again";
+  EXPECT_FALSE(prev.Differs(first, row.label)) << "and its number";
+  EXPECT_FALSE(key.Differs(next, row.list)) << "the key turns to the second page";
+  EXPECT_FALSE(key.Differs(next, row.label)) << "and the number follows the key";
 }
 
 }  // namespace

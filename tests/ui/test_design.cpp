@@ -558,13 +558,17 @@ TEST_F(DesignDialog, TwoSectionsTypedInWriteTheGoldenText) {
 // Return on a valid design exports, Escape cancels; each export asks for
 // its file under the next number of the run, and a failed write is
 // reported by alert 49 with its error number, no file left.
-void Name_And_Section(HWND d) {
+// A valid design: ten business cards.
+void Type_Cards(HWND d) {
   Type(d, DES_NAME, "Cards");
   Choose(d, DES_KIND, int16(UNIT_VISITING + 1));
   Type(d, DES_NX, "2");
   Type(d, DES_NY, "5");
   Type(d, DES_BBOX_WIDTH, "85");
   Type(d, DES_BBOX_HEIGHT, "55");
+}
+void Name_And_Section(HWND d) {
+  Type_Cards(d);
   Key(d, VK_RETURN);
 }
 void Escape_Body(HWND d) {
@@ -598,6 +602,53 @@ TEST_F(DesignDialog, KeysEndTheDialogAndExportWritesOrAlerts) {
   Host_List_Dir(dir.c_str(), names);
   EXPECT_EQ(names, std::vector<std::string>{"cards.txt"});
   testdir::Remove_Dir(dir);
+}
+
+// Every button and check box of the designer, pressed where a valid design
+// is typed in, does something a person sees: the design changes (its text
+// with it), the print dialog asks for the outline sheet, or the dialog ends
+// as the button says.
+int16 g_pressed_item = 0;
+struct PressSeen {
+  std::string before, after;
+  bool running = false, asked = false;
+};
+PressSeen g_press_seen;
+void Press_One_Body(HWND d) {
+  Type_Cards(d);
+  g_press_seen.before = AskDes_Text(g_design.design);
+  // The print dialog, when one opens, is cancelled.
+  Host_Script_Push_Answer(HOST_ANSWER_ALERT, "2");
+  Host_Dialog_Press(d, g_pressed_item);
+  std::string left;
+  g_press_seen.asked = !Host_Script_Take_Answer(HOST_ANSWER_ALERT, left);
+  g_press_seen.running = Host_Dialog_Running(d);
+  g_press_seen.after = AskDes_Text(g_design.design);
+  if (g_press_seen.running) Key(d, VK_ESCAPE);
+}
+
+TEST_F(DesignDialog, EveryButtonAndCheckBoxActs) {
+  const struct {
+    int16 item;
+    int16 ends;  // the dialog's answer, 0: it goes on
+    bool asks, changes;
+  } cases[] = {{DES_EXPORT, DES_EXPORT, false, false},       {DES_CANCEL, DES_CANCEL, false, false},
+               {DES_PRINT_PREVIEW, 0, true, false},          {DES_CDPRINTER, 0, false, true},
+               {DES_STAGGERED, 0, false, true},              {DES_SHORTODD, 0, false, true},
+               {DES_CLOBBERS, 0, false, true},               {DES_NOTINDEXED, 0, false, true},
+               {DES_CROPMARKS, 0, false, true},              {DES_CLEAR_SECTION, 0, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    g_pressed_item = c.item;
+    g_press_seen = PressSeen{};
+    g_body = Press_One_Body;
+    const int16 answer = Run();
+    Host_Script_Reset();
+    EXPECT_EQ(g_press_seen.running, c.ends == 0);
+    if (c.ends != 0) EXPECT_EQ(answer, c.ends);
+    EXPECT_EQ(g_press_seen.asked, c.asks) << "the print dialog";
+    EXPECT_EQ(g_press_seen.after != g_press_seen.before, c.changes) << "the design";
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ProgramShotSupport.h"
 #include "TestSupport.h"
 #include "doc/VoskFile.h"
+#include "doc/VoskFunc.h"
 #include "host/HostPrint.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskLayer.h"
@@ -124,6 +125,36 @@ TEST_F(FollowWalk, PhotoSlidersFollowTheRotateButtonAndUndo) {
   if (HasFailure()) return;
   EXPECT_TRUE(turned.Differs(selected, angle)) << "the Rotation slider shows the turn";
   EXPECT_FALSE(undone.Differs(selected, angle)) << "after Undo it shows the angle before the turn";
+}
+
+// A symbol made larger by dragging its corner in the view: its Size slider
+// shows the new size as the drag ends; Undo shows the old one again.
+TEST_F(FollowWalk, SymbolSizeSliderFollowsACornerDragAndUndo) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Place_Selected_Symbol();
+  if (HasFatalFailure()) return;
+  int32 omx = 0;
+  ASSERT_TRUE(One_Selected_Kind(SYMBOL_BLOCK, omx));
+  const Rect box = Obj_Item(omx)->ph->dst_box;
+  Point corner, further;
+  CellToScreen(1, Point{int16(box.bottom - 1), int16(box.right - 1)}, corner);
+  further = Point{int16(corner.v + 40), int16(corner.h + 40)};
+  const Rect size = Slider_Rect(SYMBOL_SIZE_SLIDER);
+  ASSERT_FALSE(EmptyRect(size)) << "the symbol's Size slider is laid out";
+  const std::string project = dir_ + "/symbol.CD4";
+  ASSERT_TRUE(Write_Project(project));
+  const Point half{int16((corner.v + further.v) / 2), int16((corner.h + further.h) / 2)};
+  Run_Script("wait 30\n" + Phase_Click(SYMBOL_PHASE) + "wait 5\n" + labelsession::Menu(MENU_EDIT + EDIT_SELECT_ALL) +
+                 "move " + At(corner) + "\n" + Shot_Line("1a-symbol-selected") + "down " + At(corner) + "\nwait 5\nmove " +
+                 At(half) + "\nwait 5\nmove " + At(further) + "\nwait 5\nup " + At(further) + "\n" +
+                 Shot_Line("2a-corner-dragged") + labelsession::Menu(MENU_EDIT + 1) + Shot_Line("3a-drag-undone") +
+                 "quit\n",
+             project);
+  const Shot selected = Read("1a-symbol-selected"), dragged = Read("2a-corner-dragged"), undone = Read("3a-drag-undone");
+  if (HasFailure()) return;
+  EXPECT_TRUE(dragged.Differs(selected, size)) << "the Size slider shows the larger symbol";
+  EXPECT_FALSE(undone.Differs(selected, size)) << "after Undo it shows the size before the drag";
 }
 
 // The navigator's frame follows the zoom: at 400 % it frames a quarter of

@@ -21,6 +21,7 @@
 #include "platform/VoskDef.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskHelp.h"
+#include "ui/VoskIntI.h"
 #include "ui/VoskMenu.h"
 
 using namespace testdir;
@@ -91,6 +92,22 @@ TEST_F(HelpCommands, EveryTopicHasAPageInTheBuiltBook) {
     const fs::path page = Built_Book() / (std::to_string(topic) + ".html");
     EXPECT_TRUE(fs::is_regular_file(page)) << page;
   }
+}
+
+// The symbols' page sends the reader where the program takes symbols from:
+// the symbol panel's button, named by its own tip, opens them in a window
+// of their own; the bar at the bottom offers none.
+TEST_F(HelpCommands, TheSymbolsPageNamesTheButtonThatAddsOne) {
+  const std::string page = Read_Text((Built_Book() / (std::to_string(HELP_SYMBOLS) + ".html")).string());
+  const size_t adding = page.find("<h2>Adding a symbol</h2>"), next = page.find("<h2>", adding + 1);
+  ASSERT_NE(adding, std::string::npos);
+  const std::string section = page.substr(adding, next - adding);
+  char tip[256] = {};
+  Get_DLOG_String(StrSpan(tip), OneShot_Rows()[SYMBOL_NEW_BUTTON].stringx);
+  ASSERT_NE(tip[0], 0);
+  EXPECT_NE(section.find("<em>" + std::string(tip) + "</em>"), std::string::npos) << section;
+  EXPECT_NE(section.find("window of its own"), std::string::npos) << section;
+  EXPECT_EQ(section.find("symbols to choose from"), std::string::npos) << "the bar offers no symbols: " << section;
 }
 
 // Every page of the built book: its links and pictures lead to files of the

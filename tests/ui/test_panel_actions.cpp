@@ -2,7 +2,7 @@
 // through the main window's mouse dispatch, and what it changed: the print
 // nudges and their read-outs, the stamp warps (and the X key), the canvas
 // darkness at once, the gradient's repeats, the LaserJet feed toggle moving
-// the printed units, the FlexLabel job file, the examples' page label.
+// the printed units, the FlexLabel and FlexStick job files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,12 +154,88 @@ TEST_F(PanelActions, FlexLabelOkWritesTheJob) {
   Open("Amtren FlexLabel");
   Phase(PREVIEW_PHASE);
   const std::string job = dir_ + "/FlexWare Files/Print Files/Output.prn";
-  Host_Script_Push_Answer(HOST_ANSWER_ALERT, "1");
-  Press({ONESHOT_NODE, FLEXLABEL_OK_BUTTON});
+  const Rect ok = press::Control_Rect({ONESHOT_NODE, FLEXLABEL_OK_BUTTON});
+  ASSERT_FALSE(EmptyRect(ok)) << "the FlexLabel panel shows its OK";
+  ASSERT_TRUE(press::Click(ok, "answer alert 1\n"));
   std::string left;
-  (void)Host_Script_Take_Answer(HOST_ANSWER_ALERT, left);
+  EXPECT_FALSE(Host_Script_Take_Answer(HOST_ANSWER_ALERT, left)) << "the program said where the job went";
   ASSERT_TRUE(fs::exists(job)) << "no job file";
   EXPECT_GT(fs::file_size(job), 0u);
+}
+
+// The FlexStick panel's OK, with no stick plugged in: asked whether to
+// write the job elsewhere and where, it writes the job's files there.
+TEST_F(PanelActions, FlexStickOkWritesTheJobWhereAsked) {
+  Open("Amtren FlexStick");
+  Phase(PREVIEW_PHASE);
+  const std::string folder = dir_ + "/job";
+  fs::create_directories(folder);
+  const Rect ok = press::Control_Rect({ONESHOT_NODE, FLEXSTICK_OK_BUTTON});
+  ASSERT_FALSE(EmptyRect(ok)) << "the FlexStick panel shows its OK";
+  ASSERT_TRUE(press::Click(ok, "answer alert 1\nanswer folder " + folder + "\n"));
+  std::string left;
+  EXPECT_FALSE(Host_Script_Take_Answer(HOST_ANSWER_ALERT, left)) << "no stick: the program asked";
+  EXPECT_FALSE(Host_Script_Take_Answer(HOST_ANSWER_FOLDER, left)) << "and asked where";
+  size_t files = 0;
+  for (const auto& f : fs::directory_iterator(folder)) files += f.is_regular_file() && fs::file_size(f.path()) > 0;
+  EXPECT_EQ(files, 3u) << "the job's three files";
+}
+
+// The Recent Projects tab's Open... asks for a project and opens it.
+TEST_F(PanelActions, RecentProjectsOpenOpensTheProjectChosen) {
+  Open_Sheet(215.9f);
+  const std::string project = dir_ + "/Chosen.CD4";
+  ASSERT_TRUE(Write_Project(project));
+  doctests::Close_Document();
+  Phase(NODOC_PHASE);
+  Press({ICONGRID_NODE, PROJ_AGE_GRID, 1});
+  Config_All();
+  ASSERT_EQ(gs.grid_vals[PROJ_AGE_GRID], 1) << "the Recent Projects tab";
+  const Rect open = press::Control_Rect({ONESHOT_NODE, PROJ_OPEN_BUTTON});
+  ASSERT_FALSE(EmptyRect(open)) << "the tab shows Open...";
+  ASSERT_TRUE(press::Click(open, "answer open " + project + "\n"));
+  ASSERT_TRUE(g_doc.doc_open) << "no project opened";
+  EXPECT_EQ(std::string(g_doc.doc_path.name), project);
+  EXPECT_NE(gs.curr_phase, NODOC_PHASE) << "the start screen stayed";
+}
+
+// The test sheet printed from the small paper's print panel, with the feed
+// toggle off and then pressed on: the printed marks move right by half of
+// what the paper lacks of a Letter width.
+TEST_F(PanelActions, LaserJetToggleMovesTheTestSheetsMarks) {
+  Open_Sheet(148);
+  Phase(PREVIEW_PHASE);
+  const auto print_test = [&](const std::string& file) {
+    Host_Print_Set_Output_Path(dir_ + "/" + file);
+    const Rect r = press::Control_Rect({ONESHOT_NODE, PRINT_TEST_BUTTON});
+    ASSERT_FALSE(EmptyRect(r)) << "the print panel shows its test button";
+    // The print dialog: Print; where the print went: OK.
+    ASSERT_TRUE(press::Click(r, "answer alert 1\nanswer alert 1\n"));
+    ASSERT_EQ(Host_Print_Last_Files(), std::vector<std::string>{dir_ + "/" + file});
+  };
+  // The leftmost column with ink, and the page's width, in dots.
+  const auto left_ink = [&](const std::string& file, int32& width) {
+    std::vector<uint32> px;
+    int32 h = 0;
+    std::string why;
+    EXPECT_TRUE(Host_Read_PNG(dir_ + "/" + file, px, width, h, why)) << why;
+    for (int32 x = 0; x < width; ++x)
+      for (int32 y = 0; y < h; ++y)
+        if ((px[size_t(y) * size_t(width) + size_t(x)] & 0xFF) < 128) return x;
+    return int32(-1);
+  };
+  print_test("off.png");
+  if (HasFatalFailure()) return;
+  Press({TOGGLE_NODE, LASERJET_TOGGLE});
+  ASSERT_TRUE(gs.toggle_vals[LASERJET_TOGGLE]);
+  print_test("on.png");
+  if (HasFatalFailure()) return;
+  int32 width = 0, width_on = 0;
+  const int32 off = left_ink("off.png", width), on = left_ink("on.png", width_on);
+  ASSERT_GE(off, 0) << "the test sheet printed nothing";
+  ASSERT_EQ(width, width_on);
+  const double shift = double(on - off) * 148.0 / width;  // in millimetres
+  EXPECT_NEAR(shift, (215.9 - 148) / 2, 0.5);
 }
 
 }  // namespace

@@ -212,6 +212,21 @@ TEST_F(Sessions, ASessionEndedByQuitGoesOnFromTheLineItDidNotReach) {
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// Every file a session saves must read back: a project cut short among the
+// saved files fails the session, by its name; whole ones pass.
+TEST_F(Sessions, ASavedFileThatDoesNotReadBackFailsTheSession) {
+  const session::Setting s = session::Prepare(dir_, at_, 1);
+  ASSERT_TRUE(std::filesystem::exists(dir_ + "/files/labels.CD4"));
+  std::filesystem::copy_file(dir_ + "/files/labels.CD4", dir_ + "/saved/whole.CD4");
+  EXPECT_EQ(session::Read_Back_Saved(dir_, at_, 600), "");
+  std::vector<uint8_t> cut = session::Hex_Bytes(VELMOR_SOURCE_DIR "/tests/fixtures/project/labels.hex");
+  ASSERT_GT(cut.size(), 200u);
+  cut.resize(cut.size() / 2);
+  session::Write_Bytes(dir_ + "/saved/cut.CD4", cut);
+  const std::string why = session::Read_Back_Saved(dir_, at_, 600);
+  EXPECT_NE(why.find("cut.CD4 does not read back"), std::string::npos) << why;
+}
+
 // A few random sessions of fixed seeds (scripts/fuzz-sessions.sh runs many
 // more, longer).
 TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {

@@ -336,4 +336,42 @@ TEST_F(SwitchEndToEnd, TwoDesignsOntoThreeDiscsThenOne) {
   EXPECT_FALSE(painted(inside.h, inside.v)) << "a frame, not a filled rectangle";
 }
 
+// The switch's browser chosen from the menu opens under a mouse that rests
+// where the menu was: its sheet shows the framed layout, the document's own,
+// as it does with the mouse beside the cells, until the mouse moves onto a
+// cell; then it shows that cell's.
+TEST_F(SwitchEndToEnd, TheBrowsersSheetIsTheFramedLayoutUntilTheMouseMoves) {
+  const int16 two = Disc_Layout(2);
+  ASSERT_NE(two, 0) << "a layout of two discs";
+  const std::string project = dir_ + "/two.CD4";
+  Write_Project(two, project);
+  if (HasFatalFailure()) return;
+  a_browser_rec b;
+  Browser_Layout(PAPER_BAR, kScreenW, kScreenH, 1, int16(t.tlist_n), two, b);
+  // Another layout on the page the browser opens at, and a point of the
+  // browser on no cell (its prompt).
+  const int16 other = b.display_id == two ? int16(two + 1) : b.display_id;
+  const auto in_main = [&](Point p) {
+    return Modal_To_Main(kScreenW, kScreenH, 0, kMainClientTop, b.bb_window.right, b.bb_window.bottom, p);
+  };
+  const Point on_other = in_main(Middle(Browser_ID_To_Cell(b, other))), beside = in_main(Middle(b.bb_prompt));
+  const Point echo_tl = in_main(Point{b.bb_echo.top, b.bb_echo.left});
+  const Point echo_br = in_main(Point{b.bb_echo.bottom, b.bb_echo.right});
+  const Rect echo{echo_tl.v, echo_tl.h, echo_br.v, echo_br.h};
+  const std::string s = "wait 30\nmove " + At(on_other) + "\n" + Menu(MENU_EXPORT + 1) + Snap("browser-opened") +
+                        "move " + At(beside) + "\n" + Snap("browser-beside") + "move " + At(on_other) + "\n" +
+                        Snap("browser-on-other") + "key Escape\nwait 10\nquit\n";
+  std::string err;
+  const int rc = programshot::Run(dir_, s, project, kScreenW, kScreenH, err);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  Shot opened, beside_shot, on_other_shot;
+  std::string why;
+  ASSERT_TRUE(opened.Read(shots_ + "/browser-opened.png", why)) << why;
+  ASSERT_TRUE(beside_shot.Read(shots_ + "/browser-beside.png", why)) << why;
+  ASSERT_TRUE(on_other_shot.Read(shots_ + "/browser-on-other.png", why)) << why;
+  ASSERT_TRUE(on_other_shot.Differs(beside_shot, echo)) << "the sheet follows the mouse onto a cell";
+  EXPECT_FALSE(opened.Differs(beside_shot, echo)) << "the browser opened showing the layout under the resting mouse";
+}
+
 }  // namespace

@@ -216,10 +216,8 @@ class XvfbSession : public programshot::PanelTree {
 TEST_F(XvfbSession, ASymbolShrunkByItsSliderLeavesNothingBehind) {
   Open_Disc();
   if (HasFatalFailure()) return;
-  Step([] { SV_Set_Enum(SV_PHASE, SYMBOL_PHASE); });
-  Step([] { ASSERT_TRUE(Symbol_Add(1)); });
-  ASSERT_EQ(Selection_Count(), 1);
-  Config_All();
+  Place_Selected_Symbol();
+  if (HasFatalFailure()) return;
   const Rect node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
   ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
   Rect thumb = Slider_Part_Box(SYMBOL_SIZE_SLIDER, PART_THUMB);
