@@ -15,6 +15,7 @@
 #include "platform/SysFont.h"
 #include "controls/VoskDelt.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -28,6 +29,8 @@ bool Edited_Text() {
   if (state != 0) return state > 0;
   state = -1;
   doctests::Start_Document_Modules();
+  // The panels answer what a new document tells them, as in the program.
+  Intf_Install_Notices();
   SV_Init();
   Fonts_Init();
   Caret_Init();

@@ -35,6 +35,7 @@
 #include "platform/VoskDef.h"
 #include "doc/VoskDraw.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -206,6 +207,8 @@ struct a_doc_fixture {
   a_doc_unit* unit = nullptr;
   a_doc_fixture() {
     doctests::Start_Document_Modules();
+    // The panels answer what a new document tells them, as in the program.
+    Intf_Install_Notices();
     gs.controller = GHOST;
     a_template x{};
     std::strcpy(x.label, "Paint bench");

@@ -41,6 +41,7 @@
 #include "host/HostPrint.h"
 #include "pixel/OP.h"
 #include "platform/SysFont.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 extern char** environ;
 
@@ -175,6 +176,8 @@ std::string Sheet_Folder(const SheetJob& job, std::string& why) {
   const std::string dir = buf.data();
   std::filesystem::create_directories(dir + "/tmp");
   doctests::Start_Document_Modules();
+  // The panels answer what a new document tells them, as in the program.
+  Intf_Install_Notices();
   Fonts_Init();
   gs.controller = GHOST;
   if (!printsheet::Open_Art_Library(VELMOR_ART_LIBRARY)) reason = "the picture library is not built";

@@ -36,6 +36,7 @@
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -79,6 +80,9 @@ struct Project {
     VoskUndo_Init();
     History_Null();
     VoskBlok_Init();
+    // Opening a project resets the panels' items and bars for it, as in the
+    // program.
+    Intf_Install_Notices();
     OPUtil_Init();
     OP_Init();
     SysPixt_Init();

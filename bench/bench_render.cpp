@@ -32,6 +32,7 @@
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -96,6 +97,8 @@ struct Disc_Face {
     d.kind = UNIT_CD_CORE;
     d.bbox = a_frect{10, 10, 10 + kSide * kMMPerPixel, 10 + kSide * kMMPerPixel};
     d.meas[0] = 41;
+    // The panels answer what a new document tells them, as in the program.
+    Intf_Install_Notices();
     if (!Doc_New(x)) return;
     Select_Doc_Unit(1);
     unit = Doc_Unit(1);

@@ -24,6 +24,7 @@
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
 #include "ui/VoskIntI.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -56,6 +57,8 @@ a_doc_unit* Disc() {
   u.bbox = a_frect{5, 5, 5 + kDiscMM, 5 + kDiscMM};
   u.meas[0] = 15;
   x.units[x.nunits++] = u;
+  // The panels answer what a new document tells them, as in the program.
+  Intf_Install_Notices();
   if (!Doc_New(x)) return nullptr;
   Select_Doc_Unit(1);
   unit = Doc_Unit(1);

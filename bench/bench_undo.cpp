@@ -40,6 +40,7 @@
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
+#include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
 
@@ -150,6 +151,8 @@ struct CD_Document {
       d.bbox = a_frect{10, 10 + 130.0f * float(i), 130, 130 + 130.0f * float(i)};
     }
     x.papersize.y = 280;
+    // The panels answer what a new document tells them, as in the program.
+    Intf_Install_Notices();
     if (!Doc_New(x)) return;
     Select_Doc_Unit(1);
     a_doc_unit* unit = Doc_Unit(1);

@@ -127,8 +127,9 @@ void SV_Uninstall_Procs();
 // The setters. Setting a variable to the value it has does nothing.
 // Otherwise the value is stored, the variable marked changed and its change
 // procedure called with the old value; a variable shown by a toggle has the
-// toggle repainted at once (the notice toggle_paint, controls/VoskNote.h). A setter of another type than the variable's,
-// or a variable outside 0 .. NSTATEVARS - 1, is an internal error (QUIT).
+// toggle repainted at once (the notice toggle_paint, controls/VoskNote.h). A
+// setter of another type than the variable's, or a variable outside 0 ..
+// NSTATEVARS - 1, is an internal error (QUIT).
 // SV_Set_Int compares signed 16-bit values, SV_Set_Point h, then v. The
 // zoom factor and the number of views are only derived: no setter takes
 // them.

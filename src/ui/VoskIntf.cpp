@@ -1207,7 +1207,8 @@ void Draw_Node_Background(a_locator loc, const Rect& rect) {
     if (Is_Free(n) || n.loc >= loc) break;
     Rect part;
     if (n.kind != DECORATION_NODE || Parent_Locator(n.loc) != d->loc || !SectRect(n.nbounds, rect, part)) continue;
-    if (n.decorationx != DECORATION_SOLIDCOLOR && n.decorationx != DECORATION_BARLINE) Intf_Draw_Decoration(n.decorationx, part);
+    if (n.decorationx != DECORATION_SOLIDCOLOR && n.decorationx != DECORATION_BARLINE)
+      Intf_Draw_Decoration(n.decorationx, part);
   }
 }
 

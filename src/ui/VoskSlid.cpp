@@ -150,7 +150,9 @@ bool8 Is_Slider_Tinyable(int16 slider) { return Is_Slider(slider) && g_slider_va
 
 bool8 Is_Slider_Biggable(int16 slider) { return Is_Slider(slider) && g_slider_values[slider].big_step != 0; }
 
-bool8 Is_Reset_Visible(int16 slider) { return Is_Slider(slider) && Is_Reset_Visible_At(slider, gs.slider_vals[slider]); }
+bool8 Is_Reset_Visible(int16 slider) {
+  return Is_Slider(slider) && Is_Reset_Visible_At(slider, gs.slider_vals[slider]);
+}
 
 bool8 Is_Reset_Visible_At(int16 slider, int16 value) {
   if (!Is_Slider(slider)) return false;
