@@ -2,12 +2,15 @@
 # Random sessions of the real program (sanitizer build): SEEDS sessions of
 # STEPS steps each, JOBS at once, seeds FIRST .. FIRST + SEEDS - 1.
 # Usage: scripts/fuzz-sessions.sh [SEEDS 200] [STEPS 1500] [JOBS 3] [FIRST 1]
+# A session still running after VELMOR_SESSION_SECONDS (900) is taken for a
+# hang; give more on a busy machine, where the sanitizer build runs slowly.
 # Builds build/test's program and the session runner first (3 compile jobs).
 # A failed session keeps its folder under build/test/sessions/seed-N
 # (script.txt, err.txt); the summary names each failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seeds="${1:-200}"; steps="${2:-1500}"; jobs="${3:-3}"; first="${4:-1}"
+limit="${VELMOR_SESSION_SECONDS:-900}"
 build="$root/build/test"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON -DVELMOR_BENCH=ON >/dev/null
@@ -21,7 +24,7 @@ mkdir -p "$out"
 log="$out/summary.txt"
 : > "$log"
 seq "$first" $((first + seeds - 1)) |
-  xargs -P "$jobs" -I{} "$build/tests/velmor_session_fuzz" {} 1 "$steps" "$out" >> "$log" || true
+  xargs -P "$jobs" -I{} "$build/tests/velmor_session_fuzz" {} 1 "$steps" "$out" "$limit" >> "$log" || true
 ok=$(grep -c ': ok' "$log" || true)
 bad=$(grep -c 'FAILED' "$log" || true)
 grep 'FAILED' "$log" || true

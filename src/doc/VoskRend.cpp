@@ -59,8 +59,13 @@ uint32 Unit_Index(const a_doc_unit* unit) {
   return 0;
 }
 
-// The object id a unit's layers leave out: the text being edited on it.
-uint32 Edited_Id(uint32 ux) { return g_ed.edit_objid != 0 && g_ed.edit_ux == ux ? g_ed.edit_objid : 0; }
+// The object id a unit's layers leave out: the text being typed into on it,
+// which is drawn over the rest while the editor is open. A text that is only
+// selected (to move, style or restack it) keeps its place in the list, so
+// that the screen shows what covers it as the print will.
+uint32 Edited_Id(uint32 ux) {
+  return g_ed.edit_objid != 0 && g_ed.edit_ux == ux && Is_Editing_Text() ? g_ed.edit_objid : 0;
+}
 
 // A rectangular region of r (NIL when none could be made).
 RgnHandle Rect_Region(const Rect& r) {

@@ -323,6 +323,11 @@ class SdlDisplay : public HostDisplay {
   bool Start(std::string& err) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window surfaces are the display's own images (shared memory on
+    // X11), not textures of a GL renderer: a present then sends only the
+    // changed rectangles, and no GL driver (a software one on a server
+    // without a GPU) is loaded with its threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       err = SDL_GetError();
       return false;

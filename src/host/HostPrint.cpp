@@ -1,8 +1,6 @@
-// Printers and print jobs over CUPS and cairo; see HostPrint.h.
+// Printers and print jobs over CUPS, written as PDF by HostPdf; see HostPrint.h.
 #include "host/HostPrint.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <cups/cups.h>
 #include <cups/pwg.h>
 #include <sys/mman.h>
@@ -22,6 +20,7 @@
 #include "host/HostFiles.h"
 #include "host/HostFolders.h"
 #include "host/HostGdiCore.h"
+#include "host/HostPdf.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ constexpr int32 kResolutions[] = {72, 150, 300, 600};
 constexpr int32 kDefaultDpi = 300;
 constexpr int32 kMinDpi = 36;
 constexpr int32 kMaxDpi = 2400;
-constexpr int32 kMaxSide = 32767;  // cairo's image surfaces go no larger
+constexpr int32 kMaxSide = 32767;  // the widest page or picture
 
 // The disc printer's private area: its settings block ("DYMO") sits 12 bytes
 // in, after a header of the driver's own.
@@ -177,9 +176,29 @@ HostPrinterInfo Disc_Printer() {
 
 enum class JobState { Idle, InDoc, InPage, Failed };
 
-using CairoSurface = std::shared_ptr<cairo_surface_t>;
+// A picture of a PDF page: opaque 0x00RRGGBB pixels (the top byte is
+// ignored), rows `width` words apart, and its image object in the document
+// once written.
+struct PagePicture {
+  int32 width = 0, height = 0;
+  std::unique_ptr<uint32[]> px;  // left unset: whoever makes the picture fills it
+  uint32 object = 0;
+  size_t Count() const { return size_t(width) * size_t(height); }
+};
+using Picture = std::shared_ptr<PagePicture>;
 
-CairoSurface Cairo_Own(cairo_surface_t* s) { return CairoSurface(s, cairo_surface_destroy); }
+// A picture of w x h pixels; NIL when its memory cannot be had.
+Picture New_Picture(int32 w, int32 h) {
+  auto p = std::make_shared<PagePicture>();
+  p->width = w;
+  p->height = h;
+  try {
+    p->px.reset(new uint32[p->Count()]);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return p;
+}
 
 // One filled rectangle of the page, in device units.
 struct PageFill {
@@ -191,7 +210,7 @@ struct PageFill {
 struct PageOp {
   enum class Kind { Fills, Patch, Image } kind = Kind::Fills;
   std::vector<PageFill> fills;  // Fills: disjoint, any order
-  CairoSurface picture;         // Patch, Image
+  Picture picture;              // Patch, Image
   int32 x = 0, y = 0;           // Patch: its top-left corner on the page
   // Image: the source picture (sw x sh pixels, upright) onto the destination
   // rectangle, mirrored when flip_x / flip_y; clipped to `clip` when clipped.
@@ -282,14 +301,11 @@ struct PageTiles final : hostgdi::HostLazyPixels {
     HDC dc = Host_CreateSurfaceDC(page);
     if (dc) {
       SelectClipRgn(dc, clip);
-      cairo_surface_t* pic = op.picture.get();
-      const int32 pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
-      const int stride = cairo_image_surface_get_stride(pic);
+      const PagePicture& pic = *op.picture;
       BITMAPINFO bi{};
-      bi.bmiHeader = BITMAPINFOHEADER{40, pw, -ph, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-      if (stride == pw * 4)
-        StretchDIBits(dc, op.at.x, op.at.y, op.call_w, op.call_h, op.src_x, op.src_y, op.src_w, op.src_h,
-                      cairo_image_surface_get_data(pic), &bi, DIB_RGB_COLORS, SRCCOPY, size_t(stride) * size_t(ph));
+      bi.bmiHeader = BITMAPINFOHEADER{40, pic.width, -pic.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      StretchDIBits(dc, op.at.x, op.at.y, op.call_w, op.call_h, op.src_x, op.src_y, op.src_w, op.src_h,
+                    pic.px.get(), &bi, DIB_RGB_COLORS, SRCCOPY, pic.Count() * 4);
       DeleteDC(dc);
     }
     DeleteRgn(clip);
@@ -306,7 +322,7 @@ struct PageTiles final : hostgdi::HostLazyPixels {
 // A picture of the job, embedded once however often it is printed.
 struct JobPicture {
   int32 width, height;
-  CairoSurface surface;
+  Picture picture;
 };
 
 struct Job {
@@ -333,7 +349,7 @@ struct Job {
   std::string doc_name;
   std::string out_path;             // the file printer's target
   bool free_name = false;           // out_path is our own choice: never replace a file
-  cairo_surface_t* pdf = nullptr;
+  std::unique_ptr<HostPdfWriter> pdf;
   HostReplace replace;              // the PDF on its way to out_path
   int temp_fd = HOST_NO_FD;         // the PDF on its way to CUPS
   std::string temp_path;
@@ -366,7 +382,7 @@ Job* Job_Of(HDC dc) {
   const HostSurface* page = Host_Surface(it->second->page);
   if (!page || page->selected <= 0) {
     Job* j = it->second.get();
-    if (j->pdf) cairo_surface_destroy(j->pdf);
+    j->pdf.reset();
     if (j->replace.fd != HOST_NO_FD) Host_Replace_Abort(j->replace);
     if (j->temp_fd != HOST_NO_FD) {
       Host_Close(j->temp_fd);
@@ -379,8 +395,7 @@ Job* Job_Of(HDC dc) {
   return it->second.get();
 }
 
-cairo_status_t Pdf_Write(void* closure, const unsigned char* data, unsigned int length) {
-  Job* j = static_cast<Job*>(closure);
+bool Pdf_Write(Job* j, const uint8* data, size_t length) {
   bool ok;
   if (j->to_file) ok = Host_Replace_Write(j->replace, data, length);
   else ok = Host_Write(j->temp_fd, data, length);
@@ -388,17 +403,14 @@ cairo_status_t Pdf_Write(void* closure, const unsigned char* data, unsigned int 
     j->write_failed = true;
     j->write_errno = errno != 0 ? errno : EIO;
   }
-  return ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  return ok;
 }
 
 double Points(int32 device, int32 dpi) { return double(device) * 72.0 / double(dpi); }
 
 // Drops every piece of output of the job; the job ends Failed (or Idle).
 void Discard(Job& j, JobState to) {
-  if (j.pdf) {
-    cairo_surface_destroy(j.pdf);  // may still write: the sinks stay valid until below
-    j.pdf = nullptr;
-  }
+  j.pdf.reset();  // writes nothing more
   if (j.replace.fd != HOST_NO_FD) Host_Replace_Abort(j.replace);
   j.replace = HostReplace{};
   if (j.temp_fd != HOST_NO_FD) {
@@ -467,17 +479,12 @@ bool Call_Abort(Job& j) {
 constexpr int32 kPatchRuns = kTile * kTile / 16;
 constexpr uint32 kRgbMask = 0x00FFFFFFu;
 
-// A cairo RGB24 image (native 0x00RRGGBB words, as our 32-bit pixels read on
-// a little-endian machine) of part of the page.
-CairoSurface Patch_Of(const HostSurface& page, int32 x, int32 y, int32 w, int32 h) {
-  CairoSurface img = Cairo_Own(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-  if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(img.get());
-  uint8* data = cairo_image_surface_get_data(img.get());
-  const int stride = cairo_image_surface_get_stride(img.get());
+// Part of the page as a picture.
+Picture Patch_Of(const HostSurface& page, int32 x, int32 y, int32 w, int32 h) {
+  Picture img = New_Picture(w, h);
+  if (!img) return nullptr;
   for (int32 r = 0; r < h; ++r)
-    std::memcpy(data + int64(r) * stride, Row(page, y + r) + x, size_t(w) * 4);
-  cairo_surface_mark_dirty(img.get());
+    std::memcpy(img->px.get() + size_t(r) * size_t(w), Row(page, y + r) + x, size_t(w) * 4);
   return img;
 }
 
@@ -605,30 +612,21 @@ uint64 Hash_Picture(const uint8* data, int stride, int32 w, int32 h) {
   return hash;
 }
 
-bool Same_Picture(cairo_surface_t* a, cairo_surface_t* b, int32 w, int32 h) {
-  const uint8* da = cairo_image_surface_get_data(a);
-  const uint8* db = cairo_image_surface_get_data(b);
-  const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
-  for (int32 y = 0; y < h; ++y) {
-    const uint32* pa = reinterpret_cast<const uint32*>(da + int64(y) * sa);
-    const uint32* pb = reinterpret_cast<const uint32*>(db + int64(y) * sb);
-    for (int32 x = 0; x < w; ++x)
-      if (((pa[x] ^ pb[x]) & kRgbMask) != 0) return false;
-  }
+bool Same_Picture(const PagePicture& a, const PagePicture& b) {
+  for (size_t i = 0; i < a.Count(); ++i)
+    if (((a.px[i] ^ b.px[i]) & kRgbMask) != 0) return false;
   return true;
 }
 
 // The source rectangle of a DIB as an upright picture of the job: the one
 // already recorded when the job printed the same pixels before. NIL when the
-// pixels cannot be read or the image made.
-CairoSurface Job_Picture(Job& j, int32 sx, int32 sy, int32 sw, int32 sh, const void* bits,
-                         const BITMAPINFO* info, size_t bits_size) {
-  CairoSurface img = Cairo_Own(cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh));
-  if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(img.get());
-  uint8* data = cairo_image_surface_get_data(img.get());
-  const int stride = cairo_image_surface_get_stride(img.get());
-  HBITMAP wrap = Host_WrapSurface(data, sw, sh, 32, stride, nullptr, 0);
+// pixels cannot be read or the picture made.
+Picture Job_Picture(Job& j, int32 sx, int32 sy, int32 sw, int32 sh, const void* bits, const BITMAPINFO* info,
+                    size_t bits_size) {
+  Picture img = New_Picture(sw, sh);
+  if (!img) return nullptr;
+  uint32* data = img->px.get();
+  HBITMAP wrap = Host_WrapSurface(data, sw, sh, 32, sw * 4, nullptr, 0);
   HDC mem = wrap ? CreateCompatibleDC(nullptr) : nullptr;
   int32 rows = 0;
   if (mem && SelectObject(mem, wrap))
@@ -636,69 +634,91 @@ CairoSurface Job_Picture(Job& j, int32 sx, int32 sy, int32 sw, int32 sh, const v
   if (mem) DeleteDC(mem);
   if (wrap) DeleteObject(wrap);
   if (rows == 0) return nullptr;
-  cairo_surface_mark_dirty(img.get());
-  const uint64 hash = Hash_Picture(data, stride, sw, sh);
+  const uint64 hash = Hash_Picture(reinterpret_cast<const uint8*>(data), sw * 4, sw, sh);
   auto [first, last] = j.pictures.equal_range(hash);
   for (auto it = first; it != last; ++it)
-    if (it->second.width == sw && it->second.height == sh &&
-        Same_Picture(it->second.surface.get(), img.get(), sw, sh))
-      return it->second.surface;
+    if (it->second.width == sw && it->second.height == sh && Same_Picture(*it->second.picture, *img))
+      return it->second.picture;
   j.pictures.insert({hash, JobPicture{sw, sh, img}});
   return img;
 }
 
-// Replays a page's ops into cairo, in device units of the printable area.
-void Draw_Ops(cairo_t* cr, const Job& j) {
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, j.res_w, j.res_h);
-  cairo_clip(cr);
+// Appends the matrix operator "a b c d e f cm".
+void Put_Matrix(std::string& ops, double a, double b, double c, double d, double e, double f) {
+  for (double v : {a, b, c, d, e, f}) {
+    Host_Pdf_Number(ops, v, 6);
+    ops += ' ';
+  }
+  ops += "cm\n";
+}
+
+void Put_Rect(std::string& ops, int32 x, int32 y, int32 w, int32 h) {
+  for (int32 v : {x, y, w, h}) {
+    Host_Pdf_Number(ops, v);
+    ops += ' ';
+  }
+  ops += "re\n";
+}
+
+// A picture drawn upright into (x, y, w, h), mirrored as asked, in the
+// page's device units (y down): the image's unit square onto the rectangle.
+void Put_Picture(std::string& ops, const PagePicture& pic, int32 x, int32 y, int32 w, int32 h, bool flip_x,
+                 bool flip_y) {
+  Put_Matrix(ops, flip_x ? -w : w, 0, 0, flip_y ? h : -h, flip_x ? x + w : x, flip_y ? y : y + int64(h));
+  ops += "/I" + std::to_string(pic.object) + " Do\n";
+}
+
+// The page content: its ops in drawing order, in device units of the
+// printable area, with the matrix that puts them on the sheet in points:
+// below the margins, or for a turned page its top edge on the sheet's left.
+std::string Page_Content(const Job& j, double sheet_w, double sheet_h) {
+  std::string ops;
+  const double sx = 72.0 / j.dpi_x, sy = 72.0 / j.dpi_y;
+  const double ox = Points(j.off_x, j.dpi_x), oy = Points(j.off_y, j.dpi_y);
+  if (j.turned) Put_Matrix(ops, 0, -sx, -sy, 0, sheet_w - oy, sheet_h - ox);
+  else Put_Matrix(ops, sx, 0, 0, -sy, ox, sheet_h - oy);
+  Put_Rect(ops, 0, 0, j.res_w, j.res_h);
+  ops += "W n\n";
+  std::vector<const PageFill*> order;
   for (const PageOp& op : j.ops) {
     switch (op.kind) {
       case PageOp::Kind::Fills: {
-        std::vector<const PageFill*> order;
-        order.reserve(op.fills.size());
+        order.clear();
         for (const PageFill& f : op.fills) order.push_back(&f);
         std::stable_sort(order.begin(), order.end(),
                          [](const PageFill* a, const PageFill* b) { return a->rgb < b->rgb; });
         for (size_t i = 0; i < order.size();) {
           const uint32 c = order[i]->rgb;
-          cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+          for (uint32 k : {16u, 8u, 0u}) {
+            Host_Pdf_Number(ops, ((c >> k) & 0xFF) / 255.0, 6);
+            ops += ' ';
+          }
+          ops += "rg\n";
           for (; i < order.size() && order[i]->rgb == c; ++i)
-            cairo_rectangle(cr, order[i]->x, order[i]->y, order[i]->w, order[i]->h);
-          cairo_fill(cr);
+            Put_Rect(ops, order[i]->x, order[i]->y, order[i]->w, order[i]->h);
+          ops += "f\n";
         }
         break;
       }
-      case PageOp::Kind::Patch: {
-        cairo_save(cr);
-        cairo_rectangle(cr, op.x, op.y, cairo_image_surface_get_width(op.picture.get()),
-                        cairo_image_surface_get_height(op.picture.get()));
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, op.picture.get(), op.x, op.y);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
+      case PageOp::Kind::Patch:
+        ops += "q\n";
+        Put_Picture(ops, *op.picture, op.x, op.y, op.picture->width, op.picture->height, false, false);
+        ops += "Q\n";
         break;
-      }
-      case PageOp::Kind::Image: {
-        cairo_save(cr);
+      case PageOp::Kind::Image:
+        ops += "q\n";
         if (op.clipped) {
-          for (const RECT& r : op.clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-          cairo_clip(cr);
+          for (const RECT& r : op.clip) Put_Rect(ops, r.left, r.top, r.right - r.left, r.bottom - r.top);
+          ops += "W n\n";
         }
-        cairo_rectangle(cr, op.dx, op.dy, op.dw, op.dh);
-        cairo_clip(cr);
-        cairo_translate(cr, op.dx + (op.flip_x ? op.dw : 0), op.dy + (op.flip_y ? op.dh : 0));
-        cairo_scale(cr, (op.flip_x ? -1.0 : 1.0) * op.dw / op.sw, (op.flip_y ? -1.0 : 1.0) * op.dh / op.sh);
-        cairo_set_source_surface(cr, op.picture.get(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        Put_Rect(ops, op.dx, op.dy, op.dw, op.dh);
+        ops += "W n\n";
+        Put_Picture(ops, *op.picture, op.dx, op.dy, op.dw, op.dh, op.flip_x, op.flip_y);
+        ops += "Q\n";
         break;
-      }
     }
   }
-  cairo_restore(cr);
+  return ops;
 }
 
 }  // namespace
@@ -1067,15 +1087,8 @@ int32 StartDocA(HDC dc, const DOCINFOA* info) {
     // onto it as the device context has it (its top edge on the sheet's
     // left), so that no server turns it another way.
     j->turned = j->landscape && !j->to_file;
-    j->pdf = j->turned ? cairo_pdf_surface_create_for_stream(Pdf_Write, j, Points(j->phys_h, j->dpi_y),
-                                                             Points(j->phys_w, j->dpi_x))
-                       : cairo_pdf_surface_create_for_stream(Pdf_Write, j, Points(j->phys_w, j->dpi_x),
-                                                             Points(j->phys_h, j->dpi_y));
-    if (cairo_surface_status(j->pdf) != CAIRO_STATUS_SUCCESS) {
-      Discard(*j, JobState::Idle);
-      return SP_ERROR;
-    }
-    cairo_pdf_surface_restrict_to_version(j->pdf, CAIRO_PDF_VERSION_1_4);
+    j->pdf = std::make_unique<HostPdfWriter>(
+        [j](const uint8* data, size_t length) { return Pdf_Write(j, data, length); });
   }
   j->state = JobState::InDoc;
   static int32 job_ids = 0;
@@ -1122,27 +1135,25 @@ int32 EndPage(HDC dc) {
       return SP_ERROR;
     }
     const int32 reps = (j->printer.is_file || j->to_file) ? j->copies : 1;
-    cairo_t* cr = cairo_create(j->pdf);
-    for (int32 c = 0; c < reps; ++c) {
-      cairo_save(cr);
-      if (j->turned) {
-        // Page (X, Y) onto the sheet: x = page height - Y, y = X.
-        cairo_matrix_t turn;
-        cairo_matrix_init(&turn, 0, 1, -1, 0, Points(j->phys_h, j->dpi_y), 0);
-        cairo_transform(cr, &turn);
-      }
-      cairo_translate(cr, Points(j->off_x, j->dpi_x), Points(j->off_y, j->dpi_y));
-      cairo_scale(cr, 72.0 / j->dpi_x, 72.0 / j->dpi_y);
-      Draw_Ops(cr, *j);
-      cairo_restore(cr);
-      cairo_show_page(cr);
+    HostPdfWriter& pdf = *j->pdf;
+    // The sheet in points, turned for a print server's landscape page.
+    const double sheet_w = j->turned ? Points(j->phys_h, j->dpi_y) : Points(j->phys_w, j->dpi_x);
+    const double sheet_h = j->turned ? Points(j->phys_w, j->dpi_x) : Points(j->phys_h, j->dpi_y);
+    // Each picture goes into the document once, however many pages show it.
+    std::vector<uint32> images;
+    for (const PageOp& op : j->ops) {
+      if (!op.picture) continue;
+      PagePicture& pic = *op.picture;
+      if (pic.object == 0) pic.object = pdf.Image(pic.px.get(), size_t(pic.width), pic.width, pic.height);
+      if (pic.object == 0) break;
+      if (std::find(images.begin(), images.end(), pic.object) == images.end()) images.push_back(pic.object);
     }
-    const cairo_status_t st = cairo_status(cr);
-    cairo_destroy(cr);
+    const uint32 content = pdf.Failed() ? 0 : pdf.Content(Page_Content(*j, sheet_w, sheet_h));
+    bool ok = content != 0;
+    for (int32 c = 0; c < reps && ok; ++c) ok = pdf.Page(sheet_w, sheet_h, content, images);
     // The ops stay until the next page: a look at the page (Host_Printer_Page)
     // still makes its tiles with the pictures.
-    if (st != CAIRO_STATUS_SUCCESS || j->write_failed ||
-        cairo_surface_status(j->pdf) != CAIRO_STATUS_SUCCESS) {
+    if (!ok || j->write_failed || pdf.Failed()) {
       Discard(*j, JobState::Failed);
       return SP_ERROR;
     }
@@ -1274,10 +1285,8 @@ int32 EndDoc(HDC dc) {
     }
   } else {
     errno = 0;
-    cairo_surface_finish(j->pdf);
-    const bool ok = cairo_surface_status(j->pdf) == CAIRO_STATUS_SUCCESS && !j->write_failed;
-    cairo_surface_destroy(j->pdf);
-    j->pdf = nullptr;
+    const bool ok = j->pdf->Finish() && !j->write_failed;
+    j->pdf.reset();
     if (!ok) {
       g_last_outcome.error = j->write_errno != 0 ? j->write_errno : EIO;
       Discard(*j, JobState::Idle);

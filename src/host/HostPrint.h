@@ -19,7 +19,7 @@
 // resolution, covering the printable area (device (0, 0) is its top-left
 // corner, PHYSICALOFFSETX/Y place it on the sheet). EndPage appends the page
 // to the job: a PNG page of the page surface, or a PDF page of the sheet's
-// size in points (cairo) holding what was drawn, in drawing order: each
+// size in points (written by HostPdf) holding what was drawn, in drawing order: each
 // picture printed with Host_Print_DIBits as an image of its source pixels
 // placed at its destination and clipped by the DC's clip region as a path
 // (a picture printed several times in a job is embedded once), and what any

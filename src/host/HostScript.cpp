@@ -31,6 +31,7 @@ struct Script_State {
   bool loaded = false;
   bool finished = false;
   bool quit_at_end = true;
+  std::vector<HostScriptKey> held;  // modifiers the script holds down
 };
 
 Script_State g_script;
@@ -187,6 +188,30 @@ bool Parse_Combo(std::string_view combo, std::vector<HostScriptKey>& keys, std::
   return true;
 }
 
+// Modifier keys alone, joined by '+': Shift, Ctrl+Shift.
+bool Parse_Modifiers(std::string_view combo, std::vector<HostScriptKey>& keys, std::string& why) {
+  keys.clear();
+  size_t i = 0;
+  while (i <= combo.size()) {
+    size_t j = combo.find('+', i);
+    if (j == std::string_view::npos) j = combo.size();
+    const std::string m = Lower(combo.substr(i, j - i));
+    int32 vk = 0;
+    if (m == "ctrl" || m == "control") vk = VK_CONTROL;
+    else if (m == "shift") vk = VK_SHIFT;
+    else if (m == "alt") vk = VK_MENU;
+    else {
+      why = "\"" + std::string(combo.substr(i, j - i)) + "\" is no modifier (Ctrl, Shift, Alt)";
+      return false;
+    }
+    bool twice = false;
+    for (const HostScriptKey& k : keys) twice = twice || k.vk == vk;
+    if (!twice) keys.push_back({vk, false});
+    i = j + 1;
+  }
+  return true;
+}
+
 // --- Running ---
 
 HWND Main_Or_Complain(const HostScriptCmd& c) {
@@ -204,6 +229,29 @@ POINT Screen_Of(HWND main, int32 x, int32 y) {
 void Press(const std::vector<HostScriptKey>& keys) {
   for (const auto& k : keys) hostwin::Input_Key(k.vk, true, k.extended, false);
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) hostwin::Input_Key(it->vk, false, it->extended, false);
+}
+
+bool Held(int32 vk) {
+  for (const HostScriptKey& k : g_script.held)
+    if (k.vk == vk) return true;
+  return false;
+}
+
+// Modifiers pressed and kept down until released (or the script reset).
+void Hold(const std::vector<HostScriptKey>& keys) {
+  for (const auto& k : keys) {
+    if (Held(k.vk)) continue;
+    hostwin::Input_Key(k.vk, true, k.extended, false);
+    g_script.held.push_back(k);
+  }
+}
+
+void Release(const std::vector<HostScriptKey>& keys) {
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    if (!Held(it->vk)) continue;
+    hostwin::Input_Key(it->vk, false, it->extended, false);
+    std::erase_if(g_script.held, [&](const HostScriptKey& k) { return k.vk == it->vk; });
+  }
 }
 
 void Type(const std::string& text) {
@@ -226,6 +274,8 @@ void Type(const std::string& text) {
 void Run_Input(const HostScriptCmd& c) {
   switch (c.op) {
     case HostScriptOp::KEY: Press(c.keys); break;
+    case HostScriptOp::HOLD: Hold(c.keys); break;
+    case HostScriptOp::RELEASE: Release(c.keys); break;
     case HostScriptOp::TYPE: Type(c.text); break;
     case HostScriptOp::DOWN:
     case HostScriptOp::MOVE:
@@ -384,6 +434,17 @@ bool Host_Script_Parse(std::string_view text, const std::string& name, std::vect
         continue;
       }
       c.op = HostScriptOp::KEY;
+    } else if (cmd == "hold" || cmd == "release") {
+      std::string why;
+      if (nargs != 1) {
+        fail(cmd + " needs the modifier keys, such as Shift or Ctrl+Shift");
+        continue;
+      }
+      if (!Parse_Modifiers(words[1], c.keys, why)) {
+        fail(cmd + " " + std::string(words[1]) + ": " + why);
+        continue;
+      }
+      c.op = cmd == "hold" ? HostScriptOp::HOLD : HostScriptOp::RELEASE;
     } else if (cmd == "type") {
       c.op = HostScriptOp::TYPE;
       c.text = std::string(Rest(line));
@@ -497,6 +558,8 @@ bool Host_Script_Load_File(const std::string& path, std::string& errors) {
 }
 
 void Host_Script_Reset() {
+  // What the script holds down goes up with it.
+  Release(std::vector<HostScriptKey>(g_script.held));
   const bool quit_at_end = g_script.quit_at_end;
   g_script = Script_State{};
   g_script.quit_at_end = quit_at_end;
@@ -636,6 +699,6 @@ bool Host_Read_PNG(const std::string& path, std::vector<uint32>& bgra, int32& wi
 
 void Host_Script_Say_Unrun() {
   if (!g_script.loaded || g_script.finished || g_script.pc >= g_script.cmds.size()) return;
-  std::fprintf(stderr, "velmor: the program ended before script line %d; %d command(s) not run\n",
+  std::fprintf(stderr, "velmor: the program ended before line %d of its script; %d command(s) not run\n",
                int(g_script.cmds[g_script.pc].line), int(g_script.cmds.size() - g_script.pc));
 }

@@ -9,6 +9,16 @@
 //                       Return, KeypadEnter, Tab, Space, Backspace, Delete/Del,
 //                       Insert, Home, End, PageUp, PageDown, Up, Down, Left,
 //                       Right, F1..F24; names without case)
+//   hold MODIFIERS      modifier keys pressed and kept down: Shift, Ctrl, Alt,
+//                       or several joined by "+" (Ctrl+Shift); the mouse
+//                       commands after it carry them, as a person holds Shift
+//                       while clicking
+//   release MODIFIERS   those keys let up again (a new script, or the
+//                       script's reset, lets up whatever is still held);
+//                       like `key`, both go straight to the program, not
+//                       through the display's own pointer, so on the sdl
+//                       backend a `wait` between a click and its `release`
+//                       lets the click come back first
 //   type TEXT           the rest of the line, as typed characters (UTF-8)
 //   down X Y            left button down at (X, Y) of the main window's client area
 //   move X Y            mouse to (X, Y)
@@ -31,14 +41,14 @@
 //
 // Pacing: a command runs when the program looks for input and finds none it
 // wants (PeekMessage / GetMessage / the idle wait). At most one input command
-// (key, type, down, move, up, click, menu) runs per look, so a tracking loop
-// sees each step; `wait` holds the script until the tick clock has moved on.
+// (key, hold, release, type, down, move, up, click, menu) runs per look, so a
+// tracking loop sees each step; `wait` holds the script until the tick clock has moved on.
 // `answer` lines are taken in order, and a dialog that asks for an answer
 // while the next script line is an `answer` takes it at once. When a
 // headless run reaches the end of its script without `quit`, the program is
 // told to quit. When the program ends with commands left (a Quit button
 // pressed by a click, say), it says on standard error which line it did not
-// reach: "the program ended before script line N; M command(s) not run".
+// reach: "the program ended before line N of its script; M command(s) not run".
 #pragma once
 
 #include <string>
@@ -48,7 +58,7 @@
 #include "host/HostWin.h"
 #include "platform/Types.h"
 
-enum class HostScriptOp { WAIT, KEY, TYPE, DOWN, MOVE, UP, CLICK, MENU, ANSWER, SNAPSHOT, QUIT, SIGNAL };
+enum class HostScriptOp { WAIT, KEY, HOLD, RELEASE, TYPE, DOWN, MOVE, UP, CLICK, MENU, ANSWER, SNAPSHOT, QUIT, SIGNAL };
 
 enum HostAnswerKind : int32 { HOST_ANSWER_OPEN = 0, HOST_ANSWER_SAVE = 1, HOST_ANSWER_FOLDER = 2,
                               HOST_ANSWER_ALERT = 3, HOST_ANSWER_COLOR = 4 };
@@ -64,7 +74,7 @@ struct HostScriptCmd {
   int32 a = 0, b = 0;               // ticks, X, Y, menu id, alert button, signal
   std::string text;                 // type text, answer path, snapshot path
   HostAnswerKind kind = HOST_ANSWER_OPEN;
-  std::vector<HostScriptKey> keys;  // key: modifiers first, the key last
+  std::vector<HostScriptKey> keys;  // key: modifiers first, the key last; hold, release: the modifiers
 };
 
 // Parses a whole script. Every bad line adds "NAME:LINE: message\n" to

@@ -525,6 +525,45 @@ void Imprint(bool8 drawfirst, a_tool toolx, const a_atom_rec& base) {
 
 // --- Fills --------------------------------------------------------------------------------
 
+namespace {
+// draw(box) draws into an offscreen copy of the current port over box, the
+// region's bounds within the port; what it drew is copied back inside the
+// region only. Nothing is drawn without a 32-bit port or outside it.
+template <typename Draw>
+void Draw_Inside_Rgn(RgnHandle rgn, Draw draw) {
+  GWorldPtr port = Get_GWorld();
+  if (rgn == nullptr || port == nullptr || port->pix.pixelSize != 32) return;
+  Rect box;
+  Rgn_GetBounds(rgn, box);
+  if (!SectRect(box, port->pix.bounds, box)) return;
+  GWorldPtr copy = nullptr;
+  if (New_GWorld(box, 32, nullptr, copy) != noErr || copy == nullptr) {
+    OK_Alert(false, ALERT_NO_MEMORY);
+    return;
+  }
+  auto row = [](GWorldPtr g, int32 y) {
+    return reinterpret_cast<uint32*>(g->pix.baseAddr + size_t(y - g->pix.bounds.top) * PixMap_RowBytes(g->pix));
+  };
+  const int32 bw = box.right - box.left, bh = box.bottom - box.top;
+  for (int32 y = box.top; y < box.bottom; ++y)
+    std::copy_n(row(port, y) + (box.left - port->pix.bounds.left), bw, row(copy, y));
+  Push_GWorld(copy);
+  draw(box);
+  Pop_GWorld();
+  const int32 rb = (bw + 31) / 32 * 4;
+  std::vector<uint8> bits(size_t(rb) * size_t(bh));
+  if (Host_Rgn_To_Mask(rgn, std::span<uint8>(bits), rb, bw, bh, box.left, box.top)) {
+    for (int32 y = 0; y < bh; ++y) {
+      uint32* dst = row(port, box.top + y) + (box.left - port->pix.bounds.left);
+      const uint32* src = row(copy, box.top + y);
+      for (int32 x = 0; x < bw; ++x)
+        if ((bits[size_t(y) * rb + x / 8] >> (7 - x % 8)) & 1) dst[x] = src[x];
+    }
+  }
+  Dispose_GWorld(copy);
+}
+}  // namespace
+
 void Atom_Rgn(a_atom_rec& p, RgnHandle rgn) {
   if (rgn == nullptr) return;
   switch (p.fill) {
@@ -536,14 +575,15 @@ void Atom_Rgn(a_atom_rec& p, RgnHandle rgn) {
       break;
     case BORDER_FILL: {
       // The border chosen in the border bar round the region's bounds, kept
-      // inside the region; its pieces bring their own coverage.
-      Rect box;
-      Rgn_GetBounds(rgn, box);
+      // inside the region, colour and coverage alike; its pieces bring their
+      // own coverage.
+      Rect frame;
+      Rgn_GetBounds(rgn, frame);
       GWorldPtr const lent_world = g_border_mask_world;
       const int16 lent_opacity = g_border_mask_opacity;
       g_border_mask_world = p.mask_world;
       g_border_mask_opacity = gs.slider_vals[PAINT_OPACITY_SLIDER];
-      Border_Draw_Clipped(true, gs.bar_selection[BORDER_BAR], box, rgn);
+      Draw_Inside_Rgn(rgn, [&](const Rect&) { Border_Draw_Clipped(true, gs.bar_selection[BORDER_BAR], frame, rgn); });
       g_border_mask_world = lent_world;
       g_border_mask_opacity = lent_opacity;
       return;
@@ -580,50 +620,20 @@ void Draw_Stamp3(PixMapPtr stamp, PixMapPtr mask, const Rect& dest) {
 }
 
 void Tile_Rgn(RgnHandle fill_rgn, PixMapPtr stamp, PixMapPtr mask, int16 spacex, int16 spacey, bool8 plain) {
-  GWorldPtr port = Get_GWorld();
-  if (fill_rgn == nullptr || port == nullptr || stamp == nullptr || stamp->baseAddr == nullptr) return;
+  if (fill_rgn == nullptr || stamp == nullptr || stamp->baseAddr == nullptr) return;
   const int32 w = stamp->bounds.right - stamp->bounds.left, h = stamp->bounds.bottom - stamp->bounds.top;
   if (w <= 0 || h <= 0) return;
   const int32 stepx = w + std::max<int32>(6 - w, spacex), stepy = h + std::max<int32>(6 - h, spacey);
-  Rect box;
-  Rgn_GetBounds(fill_rgn, box);
-  if (!SectRect(box, port->pix.bounds, box)) return;
-  GWorldPtr tiles = nullptr;
-  if (New_GWorld(box, 32, nullptr, tiles) != noErr || tiles == nullptr) {
-    OK_Alert(false, ALERT_NO_MEMORY);
-    return;
-  }
-  if (port->pix.pixelSize != 32) {
-    Dispose_GWorld(tiles);
-    return;
-  }
-  auto row = [](GWorldPtr g, int32 y) {
-    return reinterpret_cast<uint32*>(g->pix.baseAddr + size_t(y - g->pix.bounds.top) * PixMap_RowBytes(g->pix));
-  };
-  const int32 bw = box.right - box.left;
-  for (int32 y = box.top; y < box.bottom; ++y)
-    std::copy_n(row(port, y) + (box.left - port->pix.bounds.left), bw, row(tiles, y));
-  Push_GWorld(tiles);
-  auto floor_to = [](int32 v, int32 step) { return (v >= 0 ? v / step : -((-v + step - 1) / step)) * step; };
-  for (int32 y = floor_to(box.top, stepy); y < box.bottom; y += stepy)
-    for (int32 x = floor_to(box.left, stepx); x < box.right; x += stepx) {
-      const Rect dest{int16(y), int16(x), int16(y + h), int16(x + w)};
-      if (plain) Pix_To_Port(stamp, tiles, stamp->bounds, dest, srcCopy, nullptr);
-      else Draw_Stamp3(stamp, mask, dest);
-    }
-  Pop_GWorld();
-  // Back into the port inside the region only.
-  const int32 bh = box.bottom - box.top, rb = (bw + 31) / 32 * 4;
-  std::vector<uint8> bits(size_t(rb) * size_t(bh));
-  if (Host_Rgn_To_Mask(fill_rgn, std::span<uint8>(bits), rb, bw, bh, box.left, box.top)) {
-    for (int32 y = 0; y < bh; ++y) {
-      uint32* dst = row(port, box.top + y) + (box.left - port->pix.bounds.left);
-      const uint32* src = row(tiles, box.top + y);
-      for (int32 x = 0; x < bw; ++x)
-        if ((bits[size_t(y) * rb + x / 8] >> (7 - x % 8)) & 1) dst[x] = src[x];
-    }
-  }
-  Dispose_GWorld(tiles);
+  Draw_Inside_Rgn(fill_rgn, [&](const Rect& box) {
+    GWorldPtr tiles = Get_GWorld();
+    auto floor_to = [](int32 v, int32 step) { return (v >= 0 ? v / step : -((-v + step - 1) / step)) * step; };
+    for (int32 y = floor_to(box.top, stepy); y < box.bottom; y += stepy)
+      for (int32 x = floor_to(box.left, stepx); x < box.right; x += stepx) {
+        const Rect dest{int16(y), int16(x), int16(y + h), int16(x + w)};
+        if (plain) Pix_To_Port(stamp, tiles, stamp->bounds, dest, srcCopy, nullptr);
+        else Draw_Stamp3(stamp, mask, dest);
+      }
+  });
 }
 
 void Draw_Stamp_Rgn(RgnHandle fill_rgn, int16, int16 spacex, int16 spacey) {

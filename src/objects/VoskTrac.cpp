@@ -1125,7 +1125,9 @@ struct a_press_guard {
 
 void Paint_MouseDown(uint16 vx, const a_mousestroke& stroke) {
   a_tool tool = gs.tool_net;
-  if ((stroke.mods & Keymod_Bit(CONTROLKEY)) != 0 && gs.tool_desc[tool].dropper) tool = DROPPER_TOOL;
+  // The Ctrl key (which a stroke carries as OPTIONKEY) makes a tool that
+  // allows it the eyedropper for this press.
+  if ((stroke.mods & Keymod_Bit(OPTIONKEY)) != 0 && gs.tool_desc[tool].dropper) tool = DROPPER_TOOL;
   if (!stroke.button1) {
     Calc_Edit_Cursor(vx, stroke, tool);
     return;

@@ -256,6 +256,9 @@ bool8 Do_Paste_UTF16(CUStrSpan text, int32 max) {
     History_Set_Pending(OP_TEXT_NEW);
     return true;
   }
+  // A full list takes no new text: nothing changes, and the paste is refused
+  // with one sound.
+  if (Calc_Hilite_ObjNew() != HILITE_ENABLED) return false;
   SV_Set_Enum(SV_PHASE, TEXT_PHASE);
   SV_Finish();
   if (!Text_Inject_Unicode(text.data(), n)) return false;

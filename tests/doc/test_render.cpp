@@ -147,6 +147,7 @@ class Rendering : public ::testing::Test {
     gs.controller = GHOST;  // refusals stay silent
     gs.tool_show = true;
     gs.curr_phase = NODOC_PHASE;
+    gs.txedit_phase = TXEDIT_MOVE;
     g_ed = a_edit_rec{};
   }
   void TearDown() override {
@@ -716,7 +717,9 @@ TEST_F(Rendering, NewBoundsAndTextEditsRenderTheWholeUnit) {
   EXPECT_TRUE(EmptyRect(u->refresh_dirty));  // nothing stale, nothing done
   EXPECT_EQ(u->statics[TOTAL_LAYER].world, full);
 
-  // Editing a text of this unit.
+  // Typing into a text of this unit (the editor open).
+  gs.curr_phase = TEXT_PHASE;
+  gs.txedit_phase = TXEDIT_EDIT;
   a_om_rec* om = New_OM_Rec();
   ASSERT_NE(om, nullptr);
   om->size = 5;

@@ -73,7 +73,7 @@ std::string Read_All(const std::string& path) {
   return ss.str();
 }
 
-// Pages of a PDF as cairo writes it (no object streams): the /Count of the
+// Pages of a PDF as the job writes it (no object streams): the /Count of the
 // page tree and every page's /MediaBox.
 struct PdfPages {
   int count = -1;

@@ -89,11 +89,12 @@ const Picture& Pic_B() {
   return p;
 }
 
-// The image objects of a PDF as cairo writes it (plain dictionaries): width
-// and height of each (our pictures and patches are opaque: no soft masks).
+// The image objects of a PDF (plain dictionaries, each image's /Width and
+// /Height before anything nested): width and height of each (our pictures
+// and patches are opaque: no soft masks).
 std::vector<std::pair<int, int>> Pdf_Images(const std::string& pdf) {
   std::vector<std::pair<int, int>> out;
-  const std::regex dict(R"(<<[^<>]*/Subtype\s*/Image[^<>]*>>)");
+  const std::regex dict(R"(<<[^<>]*/Subtype\s*/Image[^<>]*)");
   const std::regex width(R"(/Width\s+(\d+))"), height(R"(/Height\s+(\d+))");
   for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), dict); it != std::sregex_iterator(); ++it) {
     const std::string d = it->str();

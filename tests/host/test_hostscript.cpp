@@ -214,6 +214,37 @@ TEST_F(HostScriptTest, KeysTypingClicksAndMenusReachTheMainWindow) {
   EXPECT_FALSE(Host_Script_Active());
 }
 
+// Held modifiers: the presses and the drag between hold and release carry
+// them in their flags, the keys go down once and up once; a click after the
+// release carries none, and what a script leaves held goes up when the
+// script is reset. Bad modifier words are refused with their line.
+TEST_F(HostScriptTest, HeldModifiersRideOnTheClicksUntilReleased) {
+  std::vector<HostScriptCmd> cmds;
+  std::string errors;
+  EXPECT_FALSE(Host_Script_Parse("hold\nhold S\nhold Shift+\nrelease Shift Ctrl\nhold Ctrl+Shift\n", "s", cmds, errors));
+  for (int line = 1; line <= 4; ++line)
+    EXPECT_NE(errors.find("s:" + std::to_string(line) + ": "), std::string::npos) << line << "\n" << errors;
+  EXPECT_EQ(errors.find("s:5: "), std::string::npos) << errors;
+
+  Load("hold Shift\nclick 10 20\nhold Ctrl+Shift\ndown 12 20\nup 14 20\nrelease Ctrl+Shift\nclick 16 20\n"
+       "hold Ctrl\nquit\n");
+  Run();
+  std::vector<std::pair<UINT, WPARAM>> seen;
+  for (const Rec& r : g_log) seen.push_back({r.msg, r.w});
+  const std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_KEYDOWN, VK_SHIFT},
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT}, {WM_LBUTTONUP, MK_SHIFT},
+      {WM_KEYDOWN, VK_CONTROL},  // Shift is held already
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL}, {WM_LBUTTONUP, MK_SHIFT | MK_CONTROL},
+      {WM_KEYUP, VK_SHIFT}, {WM_KEYUP, VK_CONTROL},
+      {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
+      {WM_KEYDOWN, VK_CONTROL}};
+  EXPECT_EQ(seen, want);
+  EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0) << "held at the end of the script";
+  Host_Script_Reset();
+  EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0) << "the reset lets it up";
+}
+
 TEST_F(HostScriptTest, WaitIsExactOnTheManualClock) {
   Host_Clock_Set_Millis(1000);
   Load("key a\nwait 10\nkey b\nwait 0\nkey c\nquit\n");

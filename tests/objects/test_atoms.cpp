@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,35 @@ TEST_F(Atoms, SprayDotsAndBitmapLandAroundThePoint) {
     if (opacity < 100) EXPECT_LE(painted, 8);
     Spray_Stop();
   }
+}
+
+// The gradient spray takes one band per imprint, as the brush does: every
+// dot of an imprint in that band's colour, the next imprint in the next
+// band, wrapping after the last.
+TEST_F(Atoms, GradientSprayTakesOneBandPerImprint) {
+  gs.fill_kind = GRADIENT_FILL;
+  gs.slider_vals[SPRAY_RADIUS_SLIDER] = 15;
+  gs.slider_vals[PAINT_OPACITY_SLIDER] = 100;
+  gs.grid_vals[SPRAY_KIND_GRID] = UNIFORM_SPREAD;
+  a_rand_rec random{};
+  Init_RandRec(random);
+  gs.spray_seedU = &random;
+  gs.grad_bandx = 0;
+  Spray_Stop();
+  a_layer got, before;
+  // Three imprints whose squares of radius 15 do not meet.
+  const Point at[3] = {{16, 16}, {16, 48}, {48, 32}};
+  const int band[3] = {1, 2, 0};
+  for (int k = 0; k < 3; ++k) {
+    Do_Atom_1(at[k], Atom_Spray, got.mw.fore, got.mw.mask, nullptr);
+    std::set<uint32> colours;
+    for (int y = at[k].v - 15; y <= at[k].v + 15; ++y)
+      for (int x = at[k].h - 15; x <= at[k].h + 15; ++x)
+        if (y >= 0 && y < 64 && x >= 0 && x < 64 && Mx(got.mw.mask, x, y) != 200)
+          colours.insert(Px(got.mw.fore, x, y) & 0xFFFFFF);
+    EXPECT_EQ(colours, std::set<uint32>{grad_.bands[band[k]].raw & 0xFFFFFF}) << "imprint " << k;
+  }
+  Spray_Stop();
 }
 
 // The bucket on a ring fixture: a painted ring around an unpainted disc.

@@ -24,6 +24,7 @@
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
 #include "platform/SysIO.h"
+#include "platform/SysRgn.h"
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
@@ -451,6 +452,15 @@ class BorderDrawing : public Borders {
         Mx(x, y) = 200;
       }
   }
+  // The border fill of B_CLASS2 with tool, at paint opacity 70, in a
+  // colour no piece has.
+  static void Border_Fill(a_tool tool) {
+    gs.fill_kind = BORDER_FILL;
+    gs.grid_vals[TOOL_GRID] = tool;
+    gs.fill_color32 = a_win_pixel32{{1, 2, 3, 255}};
+    gs.slider_vals[PAINT_OPACITY_SLIDER] = 70;
+    gs.bar_selection[BORDER_BAR] = B_CLASS2;
+  }
   // Border B_CLASS2 round the 55 x 20 frame at (2, 3), and its coverage at
   // level in the mask world.
   void Expect_Class2_Round_55x20(uint8 level) {
@@ -543,12 +553,8 @@ TEST_F(BorderDrawing, EdgeByEdgeFromTheCornersIntoTheMaskWorld) {
 // in the rectangle, its coverage in the layer's mask at the paint opacity;
 // a border that cannot be loaded changes neither world.
 TEST_F(BorderDrawing, FramedRectangleWithTheBorderFill) {
-  gs.fill_kind = BORDER_FILL;
-  gs.grid_vals[TOOL_GRID] = FRECT_TOOL;
-  gs.fill_color32 = a_win_pixel32{{1, 2, 3, 255}};
-  gs.slider_vals[PAINT_OPACITY_SLIDER] = 70;
+  Border_Fill(FRECT_TOOL);
   gs.slider_vals[LINE_THICKNESS_SLIDER] = 3;
-  gs.bar_selection[BORDER_BAR] = B_CLASS2;
   Rect dirty{};
   Do_Atom_4(Rect{3, 2, 23, 57}, Atom_FRect, world_, mask_, &dirty);
   EXPECT_TRUE(Same_Rect(dirty, Rect{3, 2, 23, 56})) << Text(dirty);
@@ -564,6 +570,57 @@ TEST_F(BorderDrawing, FramedRectangleWithTheBorderFill) {
   for (int32 y = 0; y < 64; ++y)
     for (int32 x = 0; x < 64; ++x) touched += Code(x, y) != '.' || Mx(x, y) != 200;
   EXPECT_EQ(touched, 0);
+}
+
+// The filled shapes take the border fill too: the border's pieces round
+// the shape's bounds, kept inside the shape, their coverage at the paint
+// opacity; what lies outside the shape, and the shape's middle, are left
+// as they were.
+TEST_F(BorderDrawing, FilledShapesWithTheBorderFill) {
+  Border_Fill(SRECT_TOOL);
+  gs.slider_vals[PAINT_CORNER_SLIDER] = 12;
+  const Rect box{3, 2, 43, 57};
+  const struct {
+    const char* name;
+    a_atom_proc atom;
+    HRGN (*shape)(const Rect&);
+    bool corners;  // the box's corners lie inside the shape
+  } shapes[] = {
+      {"rectangle", Atom_SRect, [](const Rect& r) { HRGN g = NewRgn(); RectRgn(g, r); return g; }, true},
+      {"round rectangle", Atom_SRoundRect,
+       [](const Rect& r) { HRGN g = nullptr; RoundRectRgn(g, r, 12, 12); return g; }, true},
+      {"oval", Atom_SOval, [](const Rect& r) { HRGN g = nullptr; OvalRgn(r, g); return g; }, false},
+      {"polygon", Atom_SPolygon, [](const Rect& r) { HRGN g = NewRgn(); RectRgn(g, r); return g; }, true},
+  };
+  for (const auto& s : shapes) {
+    SCOPED_TRACE(s.name);
+    Fill_Ground();
+    Rect dirty{};
+    Do_Atom_4(box, s.atom, world_, mask_, &dirty);
+    HRGN inside = s.shape(box);
+    int corner = 0, side = 0, outside = 0, level = 0;  // side: side and sliver pieces
+    for (int32 y = 0; y < 64; ++y)
+      for (int32 x = 0; x < 64; ++x) {
+        const char c = Code(x, y);
+        if (c == '.') {
+          level += Mx(x, y) != 200;
+          continue;
+        }
+        corner += c == 'C';
+        side += c == 'S' || c == 'L';
+        outside += !PtInRgn(Point{int16(y), int16(x)}, inside);
+        level += Mx(x, y) != Level(70);
+      }
+    DisposeRgn(inside);
+    if (s.corners) {
+      EXPECT_GT(corner, 0) << "no corner piece: not the border";
+    }
+    EXPECT_GT(side, 20) << "no side pieces: not the border";
+    EXPECT_EQ(outside, 0) << "paint outside the shape";
+    EXPECT_EQ(level, 0) << "coverage not where the pieces are, or not at the paint opacity";
+    EXPECT_EQ(Code(30, 23), '.') << "the middle is left alone";
+    EXPECT_FALSE(EmptyRect(dirty));
+  }
 }
 
 TEST_F(BorderDrawing, CentredInTheFrameWithoutAMaskWorld) {

@@ -907,7 +907,7 @@ TEST_F(InWindow, CtrlPressTakesTheColourInstead) {
   stroke.window = gs.outer_window;
   stroke.lmouse = Point{30, 30};
   stroke.button1 = true;
-  stroke.mods = Keymod_Bit(CONTROLKEY);
+  stroke.mods = Keymod_Bit(OPTIONKEY);  // what the Ctrl key gives
   Script("down 30 30\nup 30 30\nwait 5\n");
   Paint_MouseDown(1, stroke);
   EXPECT_EQ(gs.bar_selection[PAINT_COLORBAR], 1);  // the white canvas

@@ -145,9 +145,9 @@ inline std::string Failure_In(const std::string& err) {
 }
 
 // The script line a run did not reach, from the program's standard error
-// ("the program ended before script line N"), or 0 when it ran to its end.
+// ("the program ended before line N of its script"), or 0 when it ran to its end.
 inline int Unrun_Line(const std::string& err) {
-  const std::string mark = "the program ended before script line ";
+  const std::string mark = "the program ended before line ";
   const size_t at = err.rfind(mark);
   return at == std::string::npos ? 0 : std::atoi(err.c_str() + at + mark.size());
 }

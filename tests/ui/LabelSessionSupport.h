@@ -62,9 +62,11 @@ inline void Write_Prefs(const std::string& path, const a_pref_rec& rec) {
 }
 
 // Runs the program headless on a screen of w x h with script_text, its home
-// and configuration in dir and only the environment the run needs; err :=
-// what it wrote on standard error. The status of std::system.
-inline int Run(const std::string& dir, const std::string& script_text, int w, int h, std::string& err) {
+// and configuration in dir and only the environment the run needs (and
+// extra_env, "NAME=value ..." already quoted); err := what it wrote on
+// standard error. The status of std::system.
+inline int Run(const std::string& dir, const std::string& script_text, int w, int h, std::string& err,
+               const std::string& extra_env = std::string()) {
   const std::string script = dir + "/script.txt";
   std::ofstream(script) << script_text;
   std::string cmd = "env -i";
@@ -72,8 +74,8 @@ inline int Run(const std::string& dir, const std::string& script_text, int w, in
     if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
   cmd += " HOME=" + Quoted(dir) + " XDG_CONFIG_HOME=" + Quoted(dir + "/config") + " XDG_RUNTIME_DIR=" +
          Quoted(dir) + " VELMOR_BACKEND=headless VELMOR_SCREEN=" + std::to_string(w) + "x" + std::to_string(h) +
-         " VELMOR_SCRIPT=" + Quoted(script) + " " + Quoted(VELMOR4_EXE) + " >/dev/null 2>" +
-         Quoted(dir + "/stderr.txt");
+         " VELMOR_SCRIPT=" + Quoted(script) + (extra_env.empty() ? "" : " " + extra_env) + " " +
+         Quoted(VELMOR4_EXE) + " >/dev/null 2>" + Quoted(dir + "/stderr.txt");
   const int rc = std::system(cmd.c_str());
   std::ifstream in(dir + "/stderr.txt", std::ios::binary);
   err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -115,8 +115,9 @@ inline std::vector<a_control> Shown_Controls() {
 }
 
 // Runs the main window's messages until the script is done and nothing is
-// queued (a guard ends it).
-inline void Pump() {
+// queued (a guard ends it). idle: the main loop's idle work, run whenever
+// the queue is empty while the script goes on (where tips come up).
+inline void Pump(void (*idle)() = nullptr) {
   MSG m;
   for (int guard = 0; guard < 5000; ++guard) {
     if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -125,6 +126,8 @@ inline void Pump() {
       DispatchMessage(&m);
     } else if (!Host_Script_Active()) {
       break;
+    } else if (idle != nullptr) {
+      idle();
     }
   }
   if (gs.outer_window != nullptr) UpdateWindow(gs.outer_window);

@@ -3,7 +3,7 @@
 // ends, the keys nobody takes, language copies of a menu, and the clipboard
 // commands: Cut and Copy only empty the clipboard when they put something
 // there, Cut removes what it copied, and a paste into a clone goes to its
-// master.
+// master; a unit whose object list is full refuses every way to add to it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "LabelSessionSupport.h"
 #include "TempDirSupport.h"
 #include "host/HostScript.h"
+#include "doc/VoskFile.h"
 #include "objects/VoskText.h"
+#include "platform/SysIO.h"
 
 namespace {
 
@@ -390,6 +393,81 @@ TEST(DispatchSession, CtrlShiftSAsksWhereToSave) {
   EXPECT_EQ(st1.st_ino, st0.st_ino) << "the open project was saved over";
   EXPECT_EQ(testdir::Read_Text(project), before);
   testdir::Remove_Dir(dir);
+}
+
+
+// A project whose unit holds as many objects as a list takes (a photo and
+// texts), opened through File > Open: every command that would add one is
+// refused, with sound 136 or from a dimmed button, and the list stays whole;
+// the program goes on, and once an object is deleted the paste that was
+// refused goes in.
+TEST_F(DispatchCommands, AFullListRefusesEveryWayToAddAnObject) {
+  const std::string path = tmp_ + "/full.CD4";
+  Open(PHOTO_PHASE);
+  Photos(1);
+  while (g_doc.up->oj.nlist < MAX_OJ) {
+    a_om_rec* om = New_OM_Rec();
+    ASSERT_NE(om, nullptr);
+    const std::u16string x = u"x";
+    UniStr_To_OM(om, reinterpret_cast<const UniChar*>(x.data()), 1);
+    Obj_Append(g_doc.up->oj, TEXT_BLOCK, OJ_Flag_Bit(VISIBLE_FLAG), nullptr, om);
+  }
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, path.c_str()));
+  ASSERT_TRUE(Doc_Write(FMT_DISC, spec));
+  Undo_Dispose();
+  Doc_Dispose();
+  Host_Script_Push_Answer(HOST_ANSWER_OPEN, path);
+  DoMenuEvent(MENU_FILE, 2, false, false);
+  ASSERT_TRUE(g_doc.doc_open);
+  ASSERT_EQ(g_doc.up->oj.nlist, MAX_OJ);
+  const int32 photo = 2, text = MAX_OJ;
+  ASSERT_EQ(g_doc.up->oj.list[photo - 1].kind, PHOTO_BLOCK);
+
+  const auto press = [](int16 button) {
+    const int32 n = PANEL_ONESHOT + button;
+    DoMenuEvent(int16(n - n % 20), int16(n % 20), false, false);
+  };
+  const auto copy_then = [](a_phase p, int32 omx) {
+    return [p, omx] {
+      Phase(p);
+      Selection_Set1(omx);
+      DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false);
+    };
+  };
+  const auto paste = [] { DoMenuEvent(MENU_EDIT, EDIT_PASTE, false, false); };
+  const std::vector<int16> refused{SND_NULL}, dimmed{};
+  const struct {
+    const char* what;
+    std::function<void()> before, add;
+    std::vector<int16> sounds;
+  } adds[] = {
+      {"a photo pasted", copy_then(PHOTO_PHASE, photo), paste, refused},
+      {"a photo duplicated", copy_then(PHOTO_PHASE, photo), [&] { press(PHOTO_DUP_BUTTON); }, refused},
+      {"a text object pasted", copy_then(TEXT_PHASE, text), paste, refused},
+      {"a text duplicated", copy_then(TEXT_PHASE, text), [&] { press(OBJ_DUP_BUTTON); }, refused},
+      {"another program's text pasted", [] { Host_Clipboard_Foreign_Text("Summer"); }, paste, refused},
+      {"a new text", [] { Phase(TEXT_PHASE); }, [&] { press(TEXT_NEW_BUTTON); }, dimmed},
+      {"a new symbol", [] { Phase(SYMBOL_PHASE); }, [&] { press(SYMBOL_NEW_BUTTON); }, dimmed},
+  };
+  for (const auto& a : adds) {
+    SCOPED_TRACE(a.what);
+    a.before();
+    Sounds();
+    a.add();
+    EXPECT_EQ(Sounds(), a.sounds);
+    EXPECT_EQ(g_doc.up->oj.nlist, MAX_OJ);
+  }
+  // With room for one, the photo's paste goes in.
+  copy_then(PHOTO_PHASE, photo)();
+  Phase(TEXT_PHASE);
+  Selection_Set1(text);
+  DoKeyDown(Key(127, VK_DELETE));
+  ASSERT_EQ(g_doc.up->oj.nlist, MAX_OJ - 1);
+  Phase(PHOTO_PHASE);
+  paste();
+  EXPECT_EQ(g_doc.up->oj.nlist, MAX_OJ);
+  EXPECT_EQ(Ids(PHOTO_BLOCK).size(), 2u);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "doc/ParsDISC.h"
 #include "doc/VoskFunc.h"
 #include "host/HostScript.h"
+#include "platform/QDRect.h"
 #include "platform/Resources.h"
 #include "platform/SysIO.h"
 #include "platform/VoskDef.h"
@@ -159,12 +160,14 @@ class PaintEndToEnd : public ::testing::Test {
     return p;
   }
 
-  // A fresh one-disc project at dir/name with the session's preferences,
-  // the window's size from a first look at it opened, and view 1 set up
-  // for that size, the project's first unit current.
-  void Fresh_Session(const std::string& name, std::string& project, int32& w, int32& h) {
+  // A fresh one-disc project at dir/name with the session's preferences
+  // (with the status line shown when status), the window's size from a
+  // first look at it opened, and view 1 set up for that size, the
+  // project's first unit current.
+  void Fresh_Session(const std::string& name, std::string& project, int32& w, int32& h, bool status = false) {
     a_pref_rec rec;
     ASSERT_TRUE(labelsession::CD_Prefs(rec));
+    rec.status_option = status;
     labelsession::Write_Prefs(prefs_, rec);
     project = dir_ + "/" + name;
     ASSERT_TRUE(labelsession::Write_CD_Project(project));
@@ -177,6 +180,7 @@ class PaintEndToEnd : public ::testing::Test {
     ASSERT_TRUE(Host_Read_PNG(opened, px, w, h, why)) << why;
     Read_Project(project);
     ASSERT_FALSE(HasFatalFailure());
+    gs.pref.status_option = status;
     Paint_View(w, h);
   }
   static std::string Window_At(Point cell) {
@@ -442,8 +446,23 @@ TEST_F(PaintEndToEnd, EveryToolOfTheGridPaintsInASession) {
   EXPECT_GT(near(off(r0, 0, -d + 6), 3), 0) << "brush";
   EXPECT_GT(near(off(r0, 0, d - 6), 3), 0) << "brush";
   EXPECT_EQ(near(r0, 0), 0) << "eraser";
-  // Spray: dots round the point, within the radius.
-  EXPECT_GT(paint.Painted(around(r1, box)), 0) << "spray";
+  // Spray: dots round the two points it was held at, within the radius,
+  // more than one imprint's six.
+  {
+    const Point s0 = cell_of(r1), s1 = cell_of(off(r1, 4, 4));
+    const int32 radius = SLIDER_VALUES[SPRAY_RADIUS_SLIDER].defaultval + 1;
+    const Rect near_box = around(r1, box);
+    int sprayed = 0, astray = 0;
+    for (int16 v = near_box.top; v < near_box.bottom; ++v)
+      for (int16 x = near_box.left; x < near_box.right; ++x) {
+        if (paint.Mask(Point{v, x}) == 0) continue;
+        ++sprayed;
+        const auto within = [&](Point c) { return std::abs(v - c.v) <= radius && std::abs(x - c.h) <= radius; };
+        astray += !within(s0) && !within(s1);
+      }
+    EXPECT_GT(sprayed, 6) << "spray";
+    EXPECT_EQ(astray, 0) << "spray beyond its radius";
+  }
   EXPECT_GT(near(off(r2, d / 2 + 8, 0), 2), 0) << "polygon";
   EXPECT_GT(near(r3, 4), 20) << "filled oval";
   EXPECT_EQ(near(off(r3, -d + 3, -d + 3), 1), 0) << "filled oval's corner";
@@ -456,7 +475,8 @@ TEST_F(PaintEndToEnd, EveryToolOfTheGridPaintsInASession) {
   EXPECT_EQ(near(off(r8, d / 2, -d / 2), 2), 0) << "line's side";
   EXPECT_GT(near(off(r9, 0, -d), 3), 0) << "framed oval's edge";
   EXPECT_EQ(near(r9, 6), 0) << "framed oval's middle";
-  EXPECT_GT(paint.Painted(around(polar(302.5, 0.32), box)), 0) << "framed sector";
+  EXPECT_GT(near(polar(302.5, 0.36), 4), 0) << "framed sector's outer arc";
+  EXPECT_EQ(near(polar(302.5, 0.32), 6), 0) << "framed sector's middle";
   EXPECT_GT(near(off(r11, 0, -d), 3), 0) << "framed rectangle's edge";
   EXPECT_EQ(near(r11, 6), 0) << "framed rectangle's middle";
   // The eyedropper took the canvas's white: the second brush line is white,
@@ -466,7 +486,9 @@ TEST_F(PaintEndToEnd, EveryToolOfTheGridPaintsInASession) {
   EXPECT_EQ(paint.Colour(line2), 0xFFFFFFu) << "the eyedropper's colour";
   for (int16 dv = -3; dv <= 3; ++dv)
     for (int16 dh = -3; dh <= 3; ++dh)
-      if (paint.Mask(off(line1, dv, dh)) != 0) EXPECT_NE(paint.Colour(off(line1, dv, dh)), 0xFFFFFFu);
+      if (paint.Mask(off(line1, dv, dh)) != 0) {
+        EXPECT_NE(paint.Colour(off(line1, dv, dh)), 0xFFFFFFu);
+      }
 }
 
 // The stamp and the marquee: two stamps with the paint phase left and
@@ -517,6 +539,48 @@ TEST_F(PaintEndToEnd, StampsAfterAPhaseChangeAndACapturedOvalPlaced) {
           << "a corner of the placed oval's box is painted";
   EXPECT_EQ(paint.Painted(Rect{int16(placed.v - 3 * d), int16(placed.h - 3 * d), int16(placed.v - 2 * d), int16(placed.h + 3 * d)}), 0)
       << "paint above the placed oval";
+}
+
+// With the status line shown, it follows the pointer while the brush is
+// held still at the end of a stroke, as it does once the button is up: the
+// line seen held there is the one seen after the release there, not the
+// one of the stroke's start.
+TEST_F(PaintEndToEnd, TheStatusLineFollowsAHeldBrush) {
+  std::string project;
+  int32 w = 0, h = 0;
+  Fresh_Session("status.CD4", project, w, h, true);
+  ASSERT_FALSE(HasFatalFailure());
+  const Rect status = Calc_Editing_Layout(Rect{0, 0, int16(h), int16(w)}).status;
+  ASSERT_FALSE(EmptyRect(status)) << "no status line";
+  const Rect pb = g_doc.up->paintbounds;
+  const int16 side = int16(pb.right - pb.left);
+  const auto at = [&](double fv, double fh) { return Point{int16(pb.top + side * fv), int16(pb.left + side * fh)}; };
+  const Point a = at(0.3, 0.3), b = at(0.6, 0.7);
+  const std::string shot[3] = {Shot("status-start"), Shot("status-held"), Shot("status-released")};
+  std::ostringstream s;
+  s << "wait 10\n" << labelsession::Open_Project(project) << "wait 10\n" << Phase_Click(PAINT_PHASE, w, h) << "wait 5\n"
+    << "key B\nwait 2\nmove " << Window_At(a) << "\nwait 30\nsnapshot " << shot[0] << "\ndown " << Window_At(a)
+    << "\nmove " << Window_At(at(0.45, 0.5)) << "\nmove " << Window_At(b) << "\nwait 30\nsnapshot " << shot[1]
+    << "\nup " << Window_At(b) << "\nwait 30\nsnapshot " << shot[2] << "\nkey Ctrl+S\nwait 5\nquit\n";
+  std::string err;
+  const int rc = Run(s.str(), err);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  std::vector<uint32> line[3];
+  for (int k = 0; k < 3; ++k) {
+    std::vector<uint32> px;
+    int32 pw = 0, ph = 0;
+    std::string why;
+    ASSERT_TRUE(Host_Read_PNG(shot[k], px, pw, ph, why)) << shot[k] << ": " << why;
+    ASSERT_TRUE(pw == w && ph == h);
+    for (int32 y = status.top; y < status.bottom; ++y)
+      for (int32 x = status.left; x < status.right; ++x) line[k].push_back(px[size_t(y) * size_t(w) + size_t(x)]);
+  }
+  EXPECT_TRUE(line[1] == line[2]) << "held, the status line still shows the stroke's start";
+  EXPECT_TRUE(line[0] != line[1]) << "the status line shows the same at both ends";
+  const a_paint_copy paint = Paint_Of(project);
+  ASSERT_TRUE(paint.present);
+  EXPECT_GT(paint.Painted(Rect{int16(b.v - 6), int16(b.h - 6), int16(b.v + 6), int16(b.h + 6)}), 0) << "the stroke";
 }
 
 }  // namespace

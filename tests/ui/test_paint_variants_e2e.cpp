@@ -1,11 +1,14 @@
 // The painting tools' variants, pressed as a person presses them, in the
 // test's own process: the tool by its key, the corner slider's plus button,
-// the eraser's shape grid and the border tag of the palette bar clicked
-// where the panels show them, and the shapes dragged in the document view,
-// all through the main window's mouse and key dispatch. The paint layer is
-// looked at in the open document and, after File > Save, in the saved file.
+// the eraser's, marquee's and gradient's grids, the tags and cells of the
+// palette bar clicked where the panels show them, Shift or Ctrl held with a
+// click, and the shapes dragged in the document view, all through the main
+// window's mouse and key dispatch. The paint layer is looked at in the open
+// document and, after File > Save, in the saved file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -20,6 +23,9 @@
 #include "doc/ParsDISC.h"
 #include "doc/VoskHist.h"
 #include "doc/VoskTmpl.h"
+#include "objects/VoskCanv.h"
+#include "objects/VoskMarq.h"
+#include "objects/VoskStam.h"
 #include "objects/VoskTrac.h"
 #include "platform/SysIO.h"
 #include "ui/VoskBar.h"
@@ -34,6 +40,23 @@ namespace fs = std::filesystem;
 // The eraser grid's shapes past its square sizes.
 constexpr int16 kEraserRect = LAST_FIXED_ERASER + 1, kEraserOval = LAST_FIXED_ERASER + 2,
                 kEraserPolygon = LAST_FIXED_ERASER + 3;
+
+// The brush's imprint, which after its first imprint of a stroke hands on
+// the input that comes, as an alert's loop would, until a press has been
+// handed on.
+bool g_hand_on = false, g_handed_on = false;
+void Brush_Handing_On(a_atom_rec& p) {
+  Atom_Brush(p);
+  if (!g_hand_on) return;
+  g_hand_on = false;
+  MSG m;
+  for (int guard = 0; guard < 1000 && !g_handed_on; ++guard) {
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    g_handed_on = m.message == WM_LBUTTONDOWN;
+  }
+}
 
 class PaintVariants : public press::PressedProgram {
  protected:
@@ -123,6 +146,40 @@ class PaintVariants : public press::PressedProgram {
       for (int dh = -r; dh <= r; ++dh) n += Mask(Point{int16(c.v + dv), int16(c.h + dh)}) != 0;
     return n;
   }
+  // The phase's button in the phase strip clicked.
+  void Phase(a_phase phase) {
+    Rect button;
+    ASSERT_TRUE(Phase_Button_Rect(phase, nodetest::Node_At(PHASE_CUST_LOC).nbounds, button));
+    ASSERT_TRUE(press::Click(button));
+    ASSERT_EQ(gs.curr_phase, phase);
+  }
+  // The palette bar's cell of colour id clicked.
+  void Choose_Colour(int16 id) {
+    const int16 bar = g_custom[CUSTOM_BAR].nodex;
+    ASSERT_NE(bar, 0) << "no palette bar";
+    ASSERT_EQ(gs.curr_bar, PAINT_COLORBAR);
+    Rect cell{};
+    ASSERT_TRUE(Bar_ID_To_Rect(PAINT_COLORBAR, Node_Get(CURR, bar).nbounds, id, cell)) << "colour " << id;
+    ASSERT_TRUE(press::Click(cell));
+    ASSERT_EQ(gs.bar_selection[PAINT_COLORBAR], id);
+  }
+  // The cell the view takes the window point of cell c for.
+  static Point Cell_Of(Point c) {
+    Point p, back;
+    CellToScreen(1, c, p);
+    ScreenToCell(1, p, back);
+    return back;
+  }
+  static Point Off(Point c, int dv, int dh) { return Point{int16(c.v + dv), int16(c.h + dh)}; }
+  // The colours of the painted cells of the square of side 2r + 1 about c.
+  static std::set<uint32> Colours(Point c, int r) {
+    std::set<uint32> out;
+    for (int dv = -r; dv <= r; ++dv)
+      for (int dh = -r; dh <= r; ++dh)
+        if (Mask(Off(c, dv, dh)) != 0) out.insert(Colour(Off(c, dv, dh)));
+    return out;
+  }
+
   // The whole paint layer's coverage.
   static std::vector<uint8> Layer() {
     std::vector<uint8> out;
@@ -277,6 +334,193 @@ TEST_F(PaintVariants, TheShapesTakeTheFillOfTheirTag) {
         if (Mask(Point{v, h}) != 0) colours.insert(Colour(Point{v, h}));
     EXPECT_GT(colours.size(), 3u) << "one flat colour, not the tag's fill";
   }
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// The eyedropper without its tool: Shift held while clicking on the label
+// takes the colour there into the palette bar, and Ctrl held makes the
+// rectangle tool the eyedropper for that press, which paints nothing; the
+// next rectangles paint in the colours taken, and the tool stays.
+TEST_F(PaintVariants, ShiftAndCtrlClicksTakeTheColourUnderThePointer) {
+  Key("U");
+  ASSERT_EQ(gs.tool_net, SRECT_TOOL);
+  const int16 first = gs.bar_selection[PAINT_COLORBAR];
+  Drag(At(0.05, 0.05), At(0.35, 0.35));
+  const Point in_first = At(0.2, 0.2);
+  ASSERT_NE(Mask(in_first), 0);
+  const uint32 first_colour = Colour(in_first);
+  int16 red = -1;
+  for (int16 id = 0; id < gs.ncolor_table && red < 0; ++id) {
+    const a_win_pixel32& c = gs.color_table[id];
+    if (c.r > 200 && c.g < 40 && c.b < 40) red = id;
+  }
+  ASSERT_GE(red, 0) << "the palette has a red";
+
+  Choose_Colour(red);
+  Run("hold Shift\nclick " + Window_At(in_first) + "\nrelease Shift\nwait 3\n");
+  EXPECT_EQ(gs.bar_selection[PAINT_COLORBAR], first) << "Shift-click took the colour under it";
+  EXPECT_EQ(gs.tool_net, SRECT_TOOL);
+  Drag(At(0.6, 0.05), At(0.9, 0.35));
+  EXPECT_EQ(Colour(At(0.75, 0.2)), first_colour) << "the next rectangle takes it";
+
+  Choose_Colour(red);
+  const Point bare = At(0.5, 0.75);
+  ASSERT_EQ(Painted(bare, 20), 0);
+  Run("hold Ctrl\nclick " + Window_At(bare) + "\nrelease Ctrl\nwait 3\n");
+  EXPECT_EQ(Painted(bare, 20), 0) << "the Ctrl-click painted";
+  const a_win_pixel32& taken = gs.color_table[gs.bar_selection[PAINT_COLORBAR]];
+  EXPECT_TRUE(taken.r == 255 && taken.g == 255 && taken.b == 255) << "the label's white taken";
+  EXPECT_EQ(gs.tool_net, SRECT_TOOL);
+  Drag(At(0.6, 0.6), At(0.9, 0.9));
+  EXPECT_EQ(Colour(At(0.75, 0.75)), 0xFFFFFFu) << "the next rectangle takes it";
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// Each marquee takes its own shape of the paint and hands over to the stamp
+// tool, which places it with one click: an oval marquee over a block takes
+// an oval, the lasso a triangle; an opaque rectangle takes only the paint
+// (an oval) on a label without a canvas, and its whole box over a canvas.
+// The place it was cut from is bare.
+TEST_F(PaintVariants, TheMarqueesTakeTheirShapesAndTheStampToolPlacesThem) {
+  const int16 d = int16((pb_.right - pb_.left) * 0.07), big = int16(d * 3 / 2);
+  const struct {
+    const char* name;
+    int16 kind, opacity;
+    bool canvas;         // the label given a canvas before
+    const char* source;  // the paint under the marquee: a block (U) or an oval (O)
+    double row;
+  } cases[] = {
+      {"oval marquee over a block", OVAL_SELECTION, TRANSPARENT_SELECTION, false, "U", 0.12},
+      {"lasso over a block", LASSO_SELECTION, TRANSPARENT_SELECTION, false, "U", 0.37},
+      {"opaque rectangle without a canvas", RECT_SELECTION, OPAQUE_SELECTION, false, "O", 0.62},
+      {"opaque rectangle over a canvas", RECT_SELECTION, OPAQUE_SELECTION, true, "O", 0.87},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.canvas) {
+      // The canvas bar's second design (its first is the white canvas).
+      Phase(CANVAS_PHASE);
+      ASSERT_EQ(gs.curr_bar, CANVAS_BAR);
+      Rect cell{};
+      ASSERT_TRUE(Bar_ID_To_Rect(CANVAS_BAR, Node_Get(CURR, g_custom[CUSTOM_BAR].nodex).nbounds,
+                                 int16(gs.bard[CANVAS_BAR].first_id + 1), cell));
+      ASSERT_TRUE(press::Click(cell));
+      Phase(PAINT_PHASE);
+      ASSERT_FALSE(Is_No_Canvas(g_doc.up->canv.cv)) << "the label has a canvas";
+    }
+    const Point src = At(c.row, 0.25), place = At(c.row, 0.75);
+    Key(c.source);
+    Drag(Off(src, -d, -d), Off(src, d, d));
+    ASSERT_GT(Painted(src, 3), 0);
+    Key("M");
+    Press({ICONGRID_NODE, MARQ_KIND_GRID, c.kind});
+    Press({ICONGRID_NODE, MARQ_TRANSP_GRID, c.opacity});
+    ASSERT_EQ(gs.grid_vals[MARQ_KIND_GRID], c.kind);
+    ASSERT_EQ(gs.grid_vals[MARQ_TRANSP_GRID], c.opacity);
+    if (c.kind == LASSO_SELECTION)
+      Drag({Off(src, -d, 0), Off(src, d, d), Off(src, d, -d), Off(src, -d, 0)});
+    else if (c.kind == OVAL_SELECTION)
+      Drag(Off(src, -d, -d), Off(src, d, d));
+    else
+      Drag(Off(src, -big, -big), Off(src, big, big));
+    EXPECT_EQ(gs.tool_net, STAMP_TOOL) << "the capture hands over to the stamp tool";
+    EXPECT_EQ(gs.curr_bar, STAMP_BAR);
+    EXPECT_EQ(gs.bar_selection[STAMP_BAR], CUSTOM_STAMP);
+    EXPECT_EQ(Painted(src, 3), 0) << "cut from its place";
+    Run("click " + Window_At(place) + "\nwait 3\n");
+    EXPECT_GT(Painted(place, 3), 20) << "placed";
+    switch (c.kind) {
+      case OVAL_SELECTION:
+        for (int sv : {-1, 1})
+          for (int sh : {-1, 1}) EXPECT_EQ(Painted(Off(place, sv * (d - 4), sh * (d - 4)), 2), 0) << "the oval's box corner";
+        break;
+      case LASSO_SELECTION:
+        EXPECT_GT(Painted(Off(place, d - 6, 0), 2), 0) << "the triangle's base";
+        for (int sh : {-1, 1}) EXPECT_EQ(Painted(Off(place, -d + 6, sh * (d - 6)), 2), 0) << "beside its point";
+        break;
+      default:
+        for (int sv : {-1, 1})
+          for (int sh : {-1, 1}) {
+            const int n = Painted(Off(place, sv * (big - 4), sh * (big - 4)), 2);
+            if (c.canvas) {
+              EXPECT_EQ(n, 25) << "the box's corner, canvas and all";
+              EXPECT_NE(Colour(Off(place, sv * (big - 4), sh * (big - 4))), 0xFFFFFFu) << "the canvas's colours";
+            } else {
+              EXPECT_EQ(n, 0) << "the box's corner: the paint only";
+            }
+          }
+        break;
+    }
+  }
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// At the circular gradient's prompts only clicks count: a key pressed while
+// the bucket asks for the centre, and one while it asks for the extent, are
+// passed over; the clicks after them set both, and the fill is a gradient.
+TEST_F(PaintVariants, KeysAtTheGradientPromptsAreNoClicks) {
+  Key("G");
+  Press({ICONGRID_NODE, TAG_GRADIENT, 0});
+  ASSERT_EQ(gs.fill_kind, GRADIENT_FILL);
+  Press({ICONGRID_NODE, GRAD_KIND_GRID, CIRCULAR_DITHER});
+  ASSERT_EQ(gs.grid_vals[GRAD_KIND_GRID], CIRCULAR_DITHER);
+  const Point seed = At(0.2, 0.2), centre = At(0.5, 0.5), edge = At(0.5, 0.8);
+  // Each key comes with the pointer where the last click left it.
+  Run("click " + Window_At(seed) + "\nwait 2\nkey A\nwait 2\nclick " + Window_At(centre) +
+      "\nwait 2\nkey B\nwait 2\nclick " + Window_At(edge) + "\nwait 5\n");
+  const Point c = Cell_Of(centre), e = Cell_Of(edge);
+  EXPECT_TRUE(t.grad_center == c) << t.grad_center.v << "," << t.grad_center.h << " for " << c.v << "," << c.h;
+  EXPECT_EQ(t.grad_radius, int16(std::hypot(e.v - c.v, e.h - c.h)));
+  EXPECT_GT(Painted(seed, 3), 0) << "the bucket filled";
+  EXPECT_GT(Colours(centre, int((e.h - c.h) * 3 / 2)).size(), 3u) << "with the gradient";
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// The spray with the gradient's tag: a click sprays one imprint, all its
+// dots in one band of the gradient; held, the imprints go through the
+// gradient's bands.
+TEST_F(PaintVariants, TheGradientSprayTakesOneBandPerImprint) {
+  Key("J");
+  Press({ICONGRID_NODE, TAG_GRADIENT, 0});
+  ASSERT_EQ(gs.fill_kind, GRADIENT_FILL);
+  ASSERT_NE(gs.fill_gradient, nullptr);
+  std::set<uint32> bands;
+  for (uint16 i = 0; i < gs.fill_gradient->nbands; ++i) bands.insert(gs.fill_gradient->bands[i].raw & 0xFFFFFF);
+  ASSERT_GT(bands.size(), 3u);
+  const int r = gs.slider_vals[SPRAY_RADIUS_SLIDER] + 1;
+  const Point once = At(0.3, 0.3), held = At(0.7, 0.7);
+  Run("click " + Window_At(once) + "\nwait 3\n");
+  const std::set<uint32> one = Colours(Cell_Of(once), r);
+  ASSERT_EQ(one.size(), 1u) << "one imprint, one band";
+  EXPECT_TRUE(bands.contains(*one.begin()));
+  Run("down " + Window_At(held) + "\nwait 40\nup " + Window_At(held) + "\nwait 3\n");
+  const std::set<uint32> many = Colours(Cell_Of(held), r);
+  EXPECT_GT(many.size(), 3u) << "held, the imprints go through the bands";
+  for (uint32 c : many) EXPECT_TRUE(bands.contains(c)) << std::hex << c << " is no band of the gradient";
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// A press handed on to the view while a stroke runs (by a loop inside the
+// stroke, as an alert's) starts no stroke of its own: it is refused with
+// the limit sound, and the stroke goes on to its release, one step of the
+// history, painted to its end.
+TEST_F(PaintVariants, APressHandedOnDuringAStrokeIsRefused) {
+  Key("B");
+  ASSERT_EQ(gs.tool_net, BRUSH_TOOL);
+  gs.tool_desc[BRUSH_TOOL].atom_proc = Brush_Handing_On;
+  g_hand_on = true;
+  g_handed_on = false;
+  const int32 steps = History_Count();
+  const Point a = At(0.2, 0.2), c = At(0.5, 0.2), b = At(0.8, 0.2);
+  Run("down " + Window_At(a) + "\nwait 2\ndown " + Window_At(c) + "\nwait 2\nmove " + Window_At(At(0.65, 0.2)) +
+      "\nmove " + Window_At(b) + "\nwait 2\nup " + Window_At(b) + "\nwait 3\n");
+  gs.tool_desc[BRUSH_TOOL].atom_proc = Atom_Brush;
+  ASSERT_TRUE(g_handed_on) << "the stroke handed no press on";
+  const std::vector<int16> ids = sounds_->Ids();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), int16(SND_LIMIT)), ids.end()) << "the handed-on press is refused";
+  EXPECT_EQ(History_Count(), steps + 1) << "one stroke, one step";
+  EXPECT_EQ(History_Last_Op(), OP_PAINT_BRUSH);
+  for (const Point p : {a, c, b}) EXPECT_GT(Painted(Cell_Of(p), 2), 0) << "the stroke at " << p.v << "," << p.h;
   Saved_Layer_Is_The_Painted_One();
 }
 

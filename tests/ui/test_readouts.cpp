@@ -1,21 +1,25 @@
 // The read-outs around the document view on the headless main window: the
 // slider value texts, the rulers' tick table at several scales and what the
 // rulers paint, the navigator's miniature and its mapping back to cells,
-// the status texts, the value tips' delays and texts, the tool keys, and a
-// snapshot of an open document with rulers, status and an echo box under
-// the build folder's snapshots/readouts/ for a person to look at.
+// the status texts, the value tips' delays and texts, each palette bar's
+// tip as the program shows it when the pointer rests on the bar (snapshots
+// under snapshots/bar-tips/), the tool keys, and a snapshot of an open
+// document with rulers, status and an echo box under the build folder's
+// snapshots/readouts/ for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "PressFixture.h"
 #include "SoundTestSupport.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskFunc.h"
@@ -24,13 +28,17 @@
 #include "host/HostClock.h"
 #include "host/HostScript.h"
 #include "objects/VoskBlok.h"
+#include "objects/VoskPhot.h"
 #include "objects/VoskStam.h"
+#include "pixel/DrawUtilMasked.h"
 #include "pixel/Fast.h"
 #include "ui/NodeTestSupport.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "platform/MString.h"
 #include "controls/VoskDelt.h"
+#include "platform/SysFont.h"
+#include "platform/SysUnicode.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskStus.h"
 
@@ -482,6 +490,157 @@ TEST_F(Readouts, BarTipsNameTheBar) {
     EXPECT_STREQ(s, c.tip) << int(c.bar);
   }
   Bar_Stop();
+}
+
+// The program in this process, a sheet of cassette J-cards open: the
+// palette bars are shown by pressing the phase strip, the tools' keys, the
+// pages' grids and the bar's tags as a person does, through the main
+// window's dispatch.
+class BarTipSession : public press::PressedProgram {
+ protected:
+  BarTipSession() : press::PressedProgram("bar-tips") {}
+  void SetUp() override {
+    press::PressedProgram::SetUp();
+    if (HasFatalFailure()) return;
+    Open_Disc("_ Cassette J-card (A4)");
+    if (HasFatalFailure()) return;
+    Config_All();
+    SV_Finish();
+    press::Pump();
+  }
+  // Script lines run as the main loop runs them: the main window's messages
+  // dispatched, and its idle work (where tips come up) done while none waits.
+  static void Run(const std::string& lines) {
+    std::string err;
+    Host_Script_Set_Quit_At_End(false);
+    ASSERT_TRUE(Host_Script_Load_Text(lines, "tips", err)) << err;
+    press::Pump(Do_Idle);
+  }
+  static std::vector<uint32> Window(int32& w, int32& h) {
+    std::vector<uint32> px;
+    EXPECT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
+    return px;
+  }
+};
+
+// Resting the pointer on an element of each palette bar that has tips shows
+// the tip that names the bar and the element, as the screen shows it: the
+// window with the tip is the window without it with that tip drawn over.
+TEST_F(BarTipSession, EachBarsTipShowsItsNameOnTheScreen) {
+  using press::a_control;
+  const auto phase = [](a_phase p) {
+    return [p] {
+      Rect button;
+      ASSERT_TRUE(Phase_Button_Rect(p, nodetest::Node_At(PHASE_CUST_LOC).nbounds, button));
+      ASSERT_TRUE(press::Click(button));
+      ASSERT_EQ(gs.curr_phase, p);
+    };
+  };
+  const auto key = [](const char* combo) { return [combo] { Run(std::string("key ") + combo + "\nwait 2\n"); }; };
+  const auto tap = [](a_grid_enum grid, int16 element) {
+    return [=] { Press(a_control{ICONGRID_NODE, grid, element}); };
+  };
+  // A photo pasted, selected alone: its edge pages show the frame's bars.
+  const auto pasted_photo = [] {
+    Step([] {
+      a_masked_gworld mw;
+      Null_MW(mw);
+      mw.bounds = Rect{0, 0, 200, 300};
+      ASSERT_EQ(New_GWorld(mw.bounds, 32, nullptr, mw.fore), noErr);
+      Photo_Paste(mw, SOURCE_CLIPBOARD);
+    });
+    ASSERT_EQ(Selection_Count(), 1);
+  };
+  const struct {
+    a_bar bar;
+    const char* name;  // nullptr: the font's own name
+    std::vector<std::function<void()>> steps;
+  } cases[] = {
+      {PAINT_COLORBAR, "Color", {phase(PAINT_PHASE), key("T"), tap(TAG_PALETTE, 0)}},
+      {PATTERN_BAR, "Pattern", {tap(TAG_PATTERN, 0)}},
+      {BORDER_BAR, "Border", {tap(TAG_BORDER, 0)}},
+      {GRADIENT_BAR, "Gradient", {key("P"), tap(TAG_GRADIENT, 0)}},
+      {STAMP_BAR, "Stamp", {key("S")}},
+      {SYMBOLS_COLORBAR, "Color", {phase(SYMBOL_PHASE)}},
+      {GRIDLINES_COLORBAR, "Color", {phase(GRID_PHASE)}},
+      {CUTLINES_COLORBAR, "Color", {tap(TAG_CUTL_COLOR, 0)}},
+      {FONT_BAR, nullptr, {phase(TEXT_PHASE)}},
+      {TEXT_OUTL_COLORBAR, "Color", {tap(TEXT_PHASE_GRID, 1)}},
+      {TEXT_GLOW_COLORBAR, "Color", {tap(TEXT_PHASE_GRID, 2)}},
+      {TEXT_SHAD_COLORBAR, "Color", {tap(TEXT_PHASE_GRID, 3)}},
+      {EDGE_OUTL_COLORBAR,
+       "Color",
+       {phase(PHOTO_PHASE), pasted_photo, tap(PHOTO_PHASE_GRID, 2), tap(PHOTO_EDGE_GRID, 1), tap(TAG_OUTL_COLOR, 0)}},
+      {EDGE_BORD_COLORBAR, "Color", {tap(TAG_BORD_COLOR, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bar " << int(c.bar));
+    for (const auto& step : c.steps) {
+      step();
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(gs.curr_bar, c.bar) << "the presses show the bar";
+    // The second element of the screenful shown; on the palettes, one past
+    // the user's own colours.
+    const a_bar_row_desc& d = gs.bard[c.bar];
+    const int16 id = int16(std::min<int32>(d.last_id, Is_Palette_Bar(c.bar) ? NCUSTOM_COLORS + 3 : d.rowstart_id + 1));
+    Rect cell;
+    ASSERT_TRUE(Bar_ID_To_Rect(c.bar, programshot::Custom_Rect(CUSTOM_BAR), id, cell));
+    Str255 want{};
+    if (c.name == nullptr) {
+      uStr255 font{};
+      FontX_To_Name(uint32(id), font);
+      UTF16_To_UTF8(font, want);
+    } else {
+      std::string tip = std::string(c.name) + " " + std::to_string(id);
+      if (Is_Palette_Bar(c.bar)) {
+        const a_pixel32 rgb = gs.color_table[id];
+        tip += "   R " + std::to_string(rgb.r) + "   G " + std::to_string(rgb.g) + "   B " + std::to_string(rgb.b);
+      }
+      ASSERT_LT(tip.size(), sizeof want);
+      std::strcpy(want, tip.c_str());
+    }
+    // The pointer comes to rest on the element: no tip at once, the tip a
+    // second later.
+    Run(press::At("move", cell) + "wait 2\n");
+    int32 w = 0, h = 0, w2 = 0, h2 = 0;
+    const std::vector<uint32> before = Window(w, h);
+    Run("wait 70\n");
+    const std::vector<uint32> shown = Window(w2, h2);
+    ASSERT_EQ(w2, w);
+    ASSERT_EQ(h2, h);
+    ASSERT_TRUE(shown != before) << "a tip shows";
+    std::string why;
+    EXPECT_TRUE(Host_Write_PNG(shots_ + "/tip-of-bar-" + std::to_string(int(c.bar)) + ".png", shown.data(), w, h, why))
+        << why;
+    // What a person should see: the window before, with the tip that says
+    // want drawn over it where tips go.
+    Rect box;
+    Annot_Calc_Box(g_annot.targ, want, box);
+    ASSERT_FALSE(EmptyRect(box)) << want;
+    GWorldPtr expected = nullptr;
+    ASSERT_EQ(New_GWorld(Rect{0, 0, int16(h), int16(w)}, 32, nullptr, expected), noErr);
+    ASSERT_NE(expected, nullptr);
+    PixMap& pm = expected->pix;
+    for (int32 y = 0; y < h; ++y)
+      std::memcpy(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm), &before[size_t(y) * size_t(w)], size_t(w) * 4);
+    a_pixel24 face{};
+    if (Is_Palette_Bar(c.bar)) face = a_pixel24{gs.color_table[id].r, gs.color_table[id].g, gs.color_table[id].b};
+    Push_GWorld(expected);
+    Draw_Simple_Annotation(box, want, Is_Palette_Bar(c.bar) ? &face : nullptr);
+    Pop_GWorld();
+    // Compared above the bar, where tips go (the navigator beside the bar
+    // refreshes itself once the pointer rests).
+    int differ = 0;
+    for (int32 y = 0; y < std::min<int32>(h, programshot::Custom_Rect(CUSTOM_BAR).top); ++y) {
+      const auto* row = reinterpret_cast<const uint32*>(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm));
+      for (int32 x = 0; x < w; ++x) differ += int((row[x] ^ shown[size_t(y) * size_t(w) + size_t(x)]) & 0xFFFFFF) != 0;
+    }
+    Dispose_GWorld(expected);
+    EXPECT_EQ(differ, 0) << "pixels unlike the tip \"" << want << "\" (the tip says \"" << g_annot.ss << "\")";
+    // The pointer leaves the bar for the next bar's presses.
+    Run("move 2 2\nwait 5\n");
+  }
 }
 
 TEST_F(Readouts, EchoBoxesBySlider) {

@@ -207,7 +207,7 @@ TEST_F(Sessions, ASessionEndedByQuitGoesOnFromTheLineItDidNotReach) {
   const std::string shot = dir_ + "/after-quit.png";
   const std::string script = "wait 5\n" + Menu_Command(311) + "wait 5\nsnapshot " + shot + "\nquit\n";
   const session::Outcome o = Expect_Clean("quit, then a snapshot", script);
-  EXPECT_NE(o.err.find("the program ended before script line 3"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("the program ended before line 3 of its script"), std::string::npos) << o.err;
   EXPECT_EQ(o.restarts, 1);
   EXPECT_TRUE(std::filesystem::exists(shot));
 }

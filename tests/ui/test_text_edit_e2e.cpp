@@ -594,3 +594,136 @@ TEST_F(TextPhaseKeysEndToEnd, APaletteColourColoursTheSelectedTextAtOnce) {
   EXPECT_GT(count_red(Load(coloured)), 100) << "the text shows the colour at once";
   EXPECT_LT(count_red(Load(undone)), 10) << "Undo takes the colour back";
 }
+
+// The eyedropper held with Shift in the view: on the outline's page, a
+// Shift-click on the bare label takes its white into the outline's colour
+// bar, and the bar's own choice reaches the selected text, whose outline is
+// switched on in that colour (the saved project read back).
+TEST_F(TextPhaseKeysEndToEnd, AShiftClickOnTheLabelGivesTheSelectedTextItsOutlineColour) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  const a_om_rec& om = *Obj_Item(omx)->om;
+  ASSERT_FALSE(om.outlf);
+  const auto white = [](const a_win_pixel32& c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+  ASSERT_FALSE(white(om.outl_color)) << "the outline starts in a colour of its own";
+  // The outline's page of the text panel.
+  const int16 page_node = g_grid[TEXT_PHASE_GRID].nodex;
+  ASSERT_NE(page_node, 0) << "the text panel's pages are laid out";
+  const Rect grid = Node_Get(CURR, page_node).nbounds;
+  Rect page{};
+  Calc_Grid_Cell(false, TEXT_PHASE_GRID, 1, page);
+  OffsetRect(page, grid.left, grid.top);
+  // Bare label between the disc's rim and the text.
+  const Rect pb = g_doc.up->paintbounds;
+  const Point bare{int16(pb.top + (pb.bottom - pb.top) / 8), int16((pb.left + pb.right) / 2)};
+  ASSERT_FALSE(PtInRect(bare, om.bbox));
+  Point bare_at;
+  CellToScreen(1, bare, bare_at);
+  doctests::Close_Document();
+
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 10\n"
+    << "click " << At(at[3]) << "\nwait 60\nclick " << At(Middle(page)) << "\nwait 10\n"
+    << "hold Shift\nclick " << At(bare_at) << "\nrelease Shift\nwait 10\n"
+    << "key Ctrl+S\nwait 10\nquit\n";
+  Run_Ok(s.str());
+  if (HasFatalFailure()) return;
+  const std::vector<const a_om_rec*> texts = Saved_Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->outlf) << "the outline is on";
+  EXPECT_TRUE(white(texts[0]->outl_color)) << "in the colour taken: " << int(texts[0]->outl_color.r) << ","
+                                           << int(texts[0]->outl_color.g) << "," << int(texts[0]->outl_color.b);
+}
+
+// Characters selected by keys in the editor are highlighted over their own
+// boxes as the screen shows them: each selected glyph's columns are
+// highlighted, and no column of a glyph beside them is. The glyphs' extents
+// are measured on the screen (runs of dark columns in the text's band).
+TEST_F(TextEditEndToEnd, TheHighlightCoversTheCharactersTheKeysSelect) {
+  Lay_Out_Text_Phase(TXEDIT_MOVE, 1);
+  const int16 new_node = g_oneshots[TEXT_NEW_BUTTON].nodex;
+  ASSERT_NE(new_node, 0);
+  const Point new_at = Middle(Node_Get(CURR, new_node).nbounds);
+  const Rect edit_area = gs.views[0].bounds;
+  doctests::Close_Document();
+
+  const std::string exe = VELMOR4_EXE;
+  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
+  fs::create_directories(shots);
+  // Wide glyphs with upright sides, so that blank columns part them.
+  const char* const text = "MHWM";
+  const struct {
+    const char* name;
+    const char* keys;
+    int first, last;  // the selected glyphs
+  } cases[] = {
+      {"12-first-selected", "key Home\nkey Shift+Right\n", 0, 0},
+      {"13-second-selected", "key Home\nkey Right\nkey Shift+Right\n", 1, 1},
+      {"14-last-two-selected", "key End\nkey Shift+Left\nkey Shift+Left\n", 2, 3},
+  };
+  const std::string empty = shots + "12-before-text.png";
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 40\nsnapshot " << empty
+    << "\nclick " << At(new_at) << "\nwait 5\ntype " << text << "\n";
+  for (const auto& c : cases) {
+    fs::remove(shots + c.name + ".png");
+    s << c.keys << "wait 40\nsnapshot " << shots << c.name << ".png\n";
+  }
+  s << "key KeypadEnter\nwait 10\nquit\n";
+  std::string err;
+  const int rc = Run(s.str(), err);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  EXPECT_EQ(err.find("alert"), std::string::npos) << err;
+  const Shot before = Load(empty);
+  if (HasFailure()) return;
+
+  struct Columns {
+    int32 left, right;  // columns, right inclusive
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shot px = Load(shots + c.name + ".png");
+    if (px.px.size() != before.px.size()) continue;
+    // The text's ink: what turned dark since the empty view (the highlight
+    // is light), and its glyphs as runs of columns with ink.
+    int n = 0;
+    const Rect ink = New_Dark(before, px, edit_area, n);
+    ASSERT_GT(n, 100) << "the typed text shows";
+    const auto is_ink = [&](int32 x, int32 y) {
+      const size_t i = size_t(y) * size_t(px.w) + size_t(x);
+      return Dark(px.px[i]) && !Dark(before.px[i]);
+    };
+    std::vector<Columns> glyphs;
+    for (int32 x = ink.left; x < ink.right; ++x) {
+      bool any = false;
+      for (int32 y = ink.top; y < ink.bottom && !any; ++y) any = is_ink(x, y);
+      if (!any) continue;
+      if (glyphs.empty() || glyphs.back().right != x - 1)
+        glyphs.push_back({x, x});
+      else
+        glyphs.back().right = x;
+    }
+    ASSERT_EQ(glyphs.size(), std::strlen(text)) << "blank columns part the glyphs";
+    // The highlighted columns about the text's band.
+    const int32 h = ink.bottom - ink.top;
+    std::vector<bool> lit(size_t(px.w), false);
+    for (int32 y = std::max<int32>(ink.top - h, 0); y < std::min<int32>(ink.bottom + h, px.h); ++y)
+      for (int32 x = std::max<int32>(ink.left - h, 0); x < std::min<int32>(ink.right + h, px.w); ++x)
+        if (Reddish(px.px[size_t(y) * size_t(px.w) + size_t(x)])) lit[size_t(x)] = true;
+    for (int k = 0; k < int(glyphs.size()); ++k) {
+      const bool selected = k >= c.first && k <= c.last;
+      int covered = 0;
+      for (int32 x = glyphs[size_t(k)].left; x <= glyphs[size_t(k)].right; ++x) covered += int(lit[size_t(x)]);
+      const int width = glyphs[size_t(k)].right - glyphs[size_t(k)].left + 1;
+      if (selected)
+        EXPECT_EQ(covered, width) << "glyph " << k << " is selected: all its columns are highlighted";
+      else
+        EXPECT_EQ(covered, 0) << "glyph " << k << " is not selected: none of its columns is highlighted";
+    }
+  }
+}

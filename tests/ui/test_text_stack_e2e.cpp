@@ -3,8 +3,10 @@
 // a glow and an outline; saved, and opened again in a second session. Each
 // text is drawn in its own place in the list with its own effects: on
 // screen in both sessions and, read back, in the unit's printed picture,
-// the title shows wherever the spiral leaves it uncovered. The snapshots go
-// to <build>/e2e/text-stack/ for a person to look at.
+// the title shows wherever the spiral leaves it uncovered. A text that is
+// selected, not typed into, keeps its place on screen too: what covers it
+// in print covers it there, and Bring Forward shows. The snapshots go to
+// <build>/e2e/text-stack/ for a person to look at.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,6 +21,7 @@
 #include "LabelSessionSupport.h"
 #include "PrintSheetSupport.h"
 #include "TestSupport.h"
+#include "doc/VoskDoc.h"
 #include "doc/VoskFile.h"
 #include "doc/VoskRend.h"
 #include "host/HostCodecs.h"
@@ -30,6 +33,7 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskPref.h"
 #include "ui/TempConfigHome.h"
+#include "ui/VoskBrow.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
 
@@ -66,8 +70,8 @@ class TextStack : public ::testing::Test {
     Fonts_Stop();
   }
   bool library_ = false;
-  int Run(const std::string& script_text, std::string& err) {
-    return labelsession::Run(dir_, script_text, 1024, 768, err);
+  int Run(const std::string& script_text, std::string& err, const std::string& env = std::string()) {
+    return labelsession::Run(dir_, script_text, 1024, 768, err, env);
   }
   TempConfigHome home_{"config"};
   std::string dir_, prefs_;
@@ -165,6 +169,168 @@ TEST_F(TextStack, TitleUnderAnOutlinedGlowingSpiralShows) {
   EXPECT_GT(title_px, 2000);
   EXPECT_EQ(shown, title_px);
   for (GWorldPtr w : {bare, title_only, spiral_only, both}) Dispose_GWorld(w);
+}
+
+
+constexpr a_win_pixel32 Colour(uint8 r, uint8 g, uint8 b) { return a_win_pixel32{{b, g, r, 255}}; }
+
+// A CD project written by the program's own writer with four texts, bottom
+// to top: a magenta title round the rim; a spiral track list that starts on
+// the title's ring, with a white outline, a yellow glow and a shadow; an
+// orange line below the hole, and a blue line with a white outline and a
+// glow over its middle.
+bool Write_Stack_Project(const std::string& path) {
+  doctests::Start_Document_Modules();
+  Fonts_Stop();
+  Fonts_Init();
+  const char* layout = labelsession::kCdLayout;
+  const uint32 tx = Find_Template(CStrSpan(layout, std::strlen(layout)));
+  const uint32 font = Find_Font_Name(CStrSpan("DejaVu Sans"));
+  if (tx == 0 || font == 0 || !Proj_PickLayout2(tx)) return false;
+  a_doc_unit* u = Doc_Unit(1);
+  if (u == nullptr) return false;
+  const Point centre{int16(u->paintbounds.bottom / 2), int16(u->paintbounds.right / 2)};
+  auto add = [&](const std::u16string& chars, a_text_layout layout, int16 size, a_win_pixel32 colour,
+                 Point anchor) -> a_om_rec* {
+    a_om_rec* om = New_OM_Rec();
+    if (om == nullptr) return nullptr;
+    om->layout = layout;
+    om->justify = JUST_CENTER;
+    om->fontx = font;
+    om->size = size;
+    om->hspacing = om->vspacing = 100;
+    om->opacity = 100;
+    om->radius = 95;
+    om->targwidth = NEW_TEXT_TARGWIDTH;
+    om->rotcenter = centre;
+    om->anchor = anchor;
+    om->base_color = colour;
+    UniStr_To_OM(om, reinterpret_cast<const UniChar*>(chars.data()), int32(chars.size()));
+    Obj_Append(u->oj, TEXT_BLOCK, OJ_Flag_Bit(VISIBLE_FLAG), nullptr, om);
+    return om;
+  };
+  auto effects = [](a_om_rec* om, a_win_pixel32 glow) {
+    om->outlf = om->glowf = true;
+    om->outl_radius = 12;
+    om->outl_color = Colour(255, 255, 255);
+    om->glow_radius = 12;
+    om->glow_opacity = 100;
+    om->glow_color = glow;
+  };
+  a_om_rec* title = add(u"SUMMER ROAD TRIP", LAYOUT_CIRC_CW, 40, Colour(200, 0, 200), centre);
+  std::u16string tracks;
+  for (const char16_t* t : {u"1 Open Road", u"2 Coastline", u"3 Night Drive", u"4 Desert Sun", u"5 Home Again",
+                            u"6 Last Light", u"7 Long Way Round", u"8 Headlights", u"9 Overpass", u"10 Exit"})
+    tracks += std::u16string(t) + u"  ";
+  a_om_rec* spiral = add(tracks, LAYOUT_SPIRAL_CW, 16, Colour(0, 0, 160), centre);
+  a_om_rec* lower = add(u"AAAAAA", LAYOUT_HORZ, 60, Colour(255, 128, 0), Point{int16(centre.v + 420), centre.h});
+  a_om_rec* upper = add(u"BBBB", LAYOUT_HORZ, 44, Colour(0, 0, 200), Point{int16(centre.v + 400), centre.h});
+  if (title == nullptr || spiral == nullptr || lower == nullptr || upper == nullptr) return false;
+  effects(spiral, Colour(255, 230, 0));
+  spiral->shadf = true;
+  spiral->shad_dx = spiral->shad_dy = 6;
+  spiral->shad_radius = 3;
+  spiral->shad_opacity = 60;
+  spiral->shad_color = Colour(60, 60, 60);
+  effects(upper, Colour(0, 255, 255));
+  for (a_om_rec* om : {title, spiral, lower, upper}) OM_Recalc(om, 1);
+  FSSpec spec{};
+  const bool ok = Path_From_Text(spec, path.c_str()) && Doc_Write(FMT_DISC, spec);
+  doctests::Close_Document();
+  return ok;
+}
+
+// The pixels of a picture near a colour (each channel within 40).
+int32 Count_Near(const printsheet::Page& page, uint32 rgb) {
+  int32 n = 0;
+  for (int32 y = 0; y < page.height; ++y)
+    for (int32 x = 0; x < page.width; ++x) {
+      const uint32 c = page.Rgb(x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) near = near && std::abs(int((c >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= 40;
+      n += near;
+    }
+  return n;
+}
+
+constexpr uint32 kMagenta = 0xC800C8, kOrange = 0xFF8000;
+
+// A text selected to move or restack keeps its place in the stack: selecting
+// the title under the glowing spiral, or the orange line under the blue one
+// once the blue one's effects are off, shows no more of it than before; Bring
+// Forward then brings the title over the spiral on screen, after reopening
+// and on the printed page.
+TEST_F(TextStack, ASelectedTextKeepsItsPlaceAndBringForwardShows) {
+  REQUIRE_TOOL("pdftoppm");
+  const std::string project = dir_ + "/stack.CD4", saved = dir_ + "/forward.CD4";
+  ASSERT_TRUE(Write_Stack_Project(project));
+  const std::string exe = VELMOR4_EXE;
+  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/e2e/text-stack";
+  fs::create_directories(shots);
+  const char* names[] = {"3-none",           "4-title-selected",   "5-title-forward", "6-blue-plain",
+                         "7-orange-selected", "8-reopened",         "9-reopened-none"};
+  std::vector<std::string> shot;
+  for (const char* n : names) {
+    shot.push_back(shots + "/" + n + ".png");
+    fs::remove(shot.back());
+  }
+  const auto snap = [&](int k) { return "wait 5\nsnapshot " + shot[size_t(k)] + "\n"; };
+  const std::string none = Menu(MENU_EDIT + EDIT_SELECT_NONE);
+  const std::string before = dir_ + "/before.pdf", after = dir_ + "/after.pdf";
+  // The effect check boxes of the text panel (outline, glow, shadow).
+  const std::string effects_off = "click 131 284\nwait 5\nclick 218 284\nwait 5\n";
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project) << "answer alert 1\nanswer alert 1\n" << Menu(MENU_FILE + 9) << "wait 5\n"
+    << Menu(PANEL_PHASE + TEXT_PHASE) << none << snap(0)
+    // Shift+Tab: the lowest text, the title.
+    << "key Shift+Tab\n" << snap(1) << Menu(MENU_ARRANGE + 3) << snap(2) << "answer save " << saved << "\n"
+    << Menu(MENU_FILE + 5) << "wait 5\n"
+    // Tab: the topmost, the blue line; its outline and glow off; Tab, Tab:
+    // the blue one again, then the orange one under it.
+    << none << "key Tab\n" << effects_off << none << snap(3) << "key Tab\nkey Tab\n" << snap(4)
+    << "answer alert 3\nquit\n";
+  std::string err;
+  int rc = Run(s.str(), err, "VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + labelsession::Quoted(before));
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << err;
+  ASSERT_TRUE(fs::exists(saved)) << err;
+  rc = Run("wait 30\n" + labelsession::Open_Project(saved) + "answer alert 1\nanswer alert 1\n" +
+               Menu(MENU_FILE + 9) + "wait 5\n" + Menu(PANEL_PHASE + TEXT_PHASE) + snap(5) + none + snap(6) + "quit\n",
+           err, "VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + labelsession::Quoted(after));
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << err;
+
+  std::vector<printsheet::Page> page;
+  for (const std::string& f : shot) {
+    page.push_back(printsheet::Read_Png_Page(f));
+    ASSERT_GT(page.back().width, 0) << f;
+  }
+  const int32 title_none = Count_Near(page[0], kMagenta), title_selected = Count_Near(page[1], kMagenta);
+  const int32 title_forward = Count_Near(page[2], kMagenta);
+  ASSERT_GT(title_none, 200);
+  // Selected, the title shows what it showed; brought forward, over the
+  // spiral, it shows whole.
+  EXPECT_EQ(title_selected, title_none);
+  EXPECT_GT(title_forward, title_selected + title_selected / 2);
+  // Reopened, with and without the selection, as it was left.
+  EXPECT_EQ(Count_Near(page[5], kMagenta), title_forward);
+  EXPECT_EQ(Count_Near(page[6], kMagenta), title_forward);
+  // The orange line under the plain blue one: the same selected or not (but
+  // for a row or column a refresh of the selection's area may shift where
+  // its edge falls on the screen).
+  const int32 orange = Count_Near(page[3], kOrange);
+  ASSERT_GT(orange, 200);
+  EXPECT_NEAR(Count_Near(page[4], kOrange), orange, orange / 50);
+
+  // On paper: the title under the spiral before, over it after.
+  const printsheet::Page p1 = printsheet::Render_Pdf_Page(before, dir_ + "/before");
+  const printsheet::Page p2 = printsheet::Render_Pdf_Page(after, dir_ + "/after");
+  ASSERT_GT(p1.width, 0) << err;
+  ASSERT_GT(p2.width, 0) << err;
+  const int32 printed_before = Count_Near(p1, kMagenta), printed_after = Count_Near(p2, kMagenta);
+  EXPECT_GT(printed_before, 0);
+  EXPECT_GT(printed_after, printed_before + printed_before / 2);
 }
 
 }  // namespace
