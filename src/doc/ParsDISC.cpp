@@ -913,8 +913,14 @@ bool Read_PH(int16 objt_version, a_ph_rec& ph) {
   const bool ok = s.edge_kind >= PHOTOEDGE_NONE && s.edge_kind <= PHOTOEDGE_ROUGH && Rect_Ok(s.subset) &&
                   s.subset.top >= 0 && s.subset.left >= 0 &&
                   int64(Rect_W(s.subset)) * Rect_H(s.subset) <= kMaxSubsetPixels && Rect_Ok(ph.dst_box);
-  if (!ok) Add_Defect(DEFECT_OBJTABLE_VERSION);
-  return ok;
+  if (!ok) {
+    Add_Defect(DEFECT_OBJTABLE_VERSION);
+    return false;
+  }
+  // A value no slider can set (a shadow thrown 32767 cells away) is taken
+  // as the nearest one a slider can: the effects are built for those.
+  PH_Limit_To_Sliders(s);
+  return true;
 }
 
 bool Read_XYL(int16 objt_version, a_om_rec& om, int32 n) {

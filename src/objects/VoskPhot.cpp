@@ -646,6 +646,12 @@ void PH_Draw(GWorldPtr world, const a_ph_rec* ph, a_cache_purpose purpose, const
 
 // --- Placing, moving and scaling ---------------------------------------------------
 
+void PH_Limit_To_Sliders(a_spec& s) {
+  s.scalingh = Slider_Limit_Value(Size_Slider_H(s), s.scalingh);
+  s.scalingv = Slider_Limit_Value(Size_Slider_V(s), s.scalingv);
+  for (const a_spec_slider& row : kSpecSliders) s.*row.field = Slider_Limit_Value(Spec_Slider(row, s), s.*row.field);
+}
+
 void PH_Limit_Scalings(a_spec& s) {
   s.scalingh = Slider_Limit_Value(Size_Slider_H(s), s.scalingh);
   s.scalingv = Slider_Limit_Value(Size_Slider_V(s), s.scalingv);

@@ -171,6 +171,10 @@ void Photo_Natural_Bounds(const a_ph_rec* ph, Rect& bounds);
 // PH_MAX_PLACED cells (both reduced in proportion). An empty subset leaves
 // them as they are.
 void PH_Limit_Scalings(a_spec& spec);
+// Every value of the record that a slider sets (sizes, angle, darkness,
+// opacity, corner, feather, edges, colour, shadow) brought within that
+// slider's range, the symbol's own for its size, angle and opacity.
+void PH_Limit_To_Sliders(a_spec& spec);
 // Object omx's box := the size of its rendering (the render cache's, or from
 // its record when the picture is missing) centred on dst_center.
 void Photo_Calc_DstBox(int32 omx);

@@ -201,6 +201,39 @@ TEST_F(ProjectSessions, APhotoPartBeyondItsPictureIsCutToThePictureAtRead) {
   Expect_Opens_Shows_And_Prints("subset", path);
 }
 
+// A photo whose stored effects lie beyond every slider's reach (its shadow
+// thrown 32767 cells away, the most feather and corner a file can hold):
+// the reader brings each to the nearest value a slider can set, so the
+// shadow is drawn and nothing stops the program.
+TEST_F(ProjectSessions, EffectsBeyondTheSlidersAreBroughtWithinThemAtRead) {
+  std::filesystem::create_directories(dir_ + "/run/config");
+  std::filesystem::create_directories(dir_ + "/run/saved");
+  ASSERT_TRUE(New_Of(labelsession::kCdLayout));
+  Paste_Picture(32, 40, 30, Rect{0, 0, 0, 0});
+  a_ph_rec* ph = Last_Photo();
+  ASSERT_NE(ph, nullptr);
+  ph->spec.shadf = true;
+  ph->spec.wtransp = true;
+  ph->spec.shad_dx = 32767;
+  ph->spec.shad_dy = -32768;
+  ph->spec.feather = 32767;
+  ph->spec.corner = -32768;
+  const std::string path = Write("effects.CD4");
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, path.c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false));
+  const a_ph_rec* read = Last_Photo();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->spec.shad_dx, Slider_Limit_Value(PHOTO_SHAD_DX_SLIDER, 32767));
+  EXPECT_EQ(read->spec.shad_dy, Slider_Limit_Value(PHOTO_SHAD_DY_SLIDER, -32768));
+  EXPECT_EQ(read->spec.feather, Slider_Limit_Value(PHOTO_FEATHER_SLIDER, 32767));
+  EXPECT_EQ(read->spec.corner, Slider_Limit_Value(PHOTO_CORNER_SLIDER, -32768));
+  EXPECT_LT(read->spec.shad_dx, 32767);
+  EXPECT_TRUE(read->spec.shadf);
+  doctests::Close_Document();
+  Expect_Opens_Shows_And_Prints("effects", path);
+}
+
 // A session that Quit ends before its script does goes on in a new run of
 // the program from the first line it did not reach, so every step runs.
 TEST_F(Sessions, ASessionEndedByQuitGoesOnFromTheLineItDidNotReach) {
