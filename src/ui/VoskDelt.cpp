@@ -255,6 +255,11 @@ constinit a_sv_table sv = SV_Table();
 #else
 a_sv_table sv = SV_Table();
 #endif
+// Grows with every entry marked changed; g_settled is its value when a whole
+// pass of SV_Finish marked none, after which another pass has nothing to do
+// until an entry is marked (the idle loop calls SV_Finish on every pass).
+uint64 g_marks = 1;
+uint64 g_settled = 0;
 
 // --- Setting --------------------------------------------------------------------------
 
@@ -294,6 +299,7 @@ bool Store(a_statevar_rec& r, const a_sv_value<T>& value, T new_value) {
   if (Same(old, new_value)) return false;
   value.place.Put(new_value);
   r.changed = true;
+  ++g_marks;
   if (value.delta != nullptr) {
     Observe(r.proc_name, Observed_Arg(old));
     value.delta(old);
@@ -322,7 +328,10 @@ struct a_sv_enum_slot<a_sv_value<T>> : std::bool_constant<std::is_enum_v<T>> {};
 
 }  // namespace
 
-void SV_Init() { sv = SV_Table(); }
+void SV_Init() {
+  sv = SV_Table();
+  ++g_marks;
+}
 
 void SV_Set_Bool(a_statevar svx, bool8 value) {
   const a_statevar_rec* r = Set_Typed<bool8>(svx, value);
@@ -361,6 +370,7 @@ void SV_Set_Virtual(a_statevar svx) {
     return;
   }
   r->changed = true;
+  ++g_marks;
 }
 
 bool8 SV_Is_Changed(a_statevar svx) {
@@ -371,6 +381,8 @@ bool8 SV_Is_Changed(a_statevar svx) {
 // --- Settling ------------------------------------------------------------------------
 
 void SV_Finish() {
+  const uint64 marks = g_marks;
+  if (marks == g_settled) return;
   a_statevar_set changed_now = 0;
   for (a_statevar i = 0; i < NSTATEVARS; ++i) {
     a_statevar_rec& r = sv[size_t(i)];
@@ -391,6 +403,7 @@ void SV_Finish() {
       changed_now |= SV_Bit(i);
     }
   }
+  if (g_marks == marks) g_settled = marks;
 }
 
 void SV_Begin_Interaction() { pending_op = OP_NOP; }
