@@ -16,6 +16,7 @@
 #include "XvfbTestServer.h"
 #include "host/HostBackend.h"
 #include "host/HostGdi.h"
+#include "host/HostMenu.h"
 #include "host/HostWin.h"
 #include "host/HostWinCore.h"
 
@@ -131,10 +132,12 @@ class SdlPresent : public ::testing::Test {
 // idle loop has passed, the X server shows it, and only the part drawing
 // reached was composed (a whole composition is the window's 300 x 200).
 TEST_F(SdlPresent, EveryWayOfDrawingIsShownAndOnlyItsPartComposed) {
+  using Step = std::function<void(HWND top, HWND child)>;
   struct Case {
     const char* name;
-    std::function<void(HWND top, HWND child)> draw;
+    Step draw;
     uint64 most_composed;  // pixels composed at most; 0: a change of layout, the whole window
+    Step prepare = nullptr;  // done and shown before
   };
   const auto with_dc = [](HWND h, const std::function<void(HDC)>& f) {
     HDC dc = GetDC(h);
@@ -200,16 +203,30 @@ TEST_F(SdlPresent, EveryWayOfDrawingIsShownAndOnlyItsPartComposed) {
       {"ScrollDC",
        [&](HWND, HWND c) {
          with_dc(c, [](HDC dc) {
-           RECT r{0, 0, 20, 120};
-           FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-         });
-         Passes(2);
-         with_dc(c, [](HDC dc) {
            RECT area{0, 0, 60, 120};
            ScrollDC(dc, 10, 0, &area, &area, nullptr, nullptr);
          });
        },
-       20 * 120 + 60 * 120},
+       60 * 120,
+       [&](HWND, HWND c) {
+         with_dc(c, [](HDC dc) {
+           RECT r{0, 0, 20, 120};
+           FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         });
+       }},
+      {"a menu bar's title changed",
+       [&](HWND t, HWND) {
+         ModifyMenuA(GetMenu(t), 0, MF_BYPOSITION | MF_STRING, 1, "Changed");
+         DrawMenuBar(t);
+       },
+       uint64(kW) * 40,
+       [&](HWND t, HWND) {
+         Host_Menu_Install();
+         HMENU bar = CreateMenu();
+         AppendMenuA(bar, MF_STRING, 1, "File");
+         SetMenu(t, bar);
+         DrawMenuBar(t);
+       }},
       {"a paint after InvalidateRect",
        [&](HWND, HWND c) {
          g_paint_colour = RGB(30, 60, 90);
@@ -233,6 +250,10 @@ TEST_F(SdlPresent, EveryWayOfDrawingIsShownAndOnlyItsPartComposed) {
     TearDown();
     SetUp();
     if (HasFatalFailure()) return;
+    if (k.prepare) {
+      k.prepare(top_, child_);
+      Settle();
+    }
     const std::vector<uint32> before = Screen();
     const HostDisplaySent was = Sent();
     k.draw(top_, child_);
