@@ -1,7 +1,7 @@
 // An X server of the tests' own (Xvfb on a free display it picks itself),
 // with DISPLAY pointed at it and the sdl backend asked for, for tests that
-// run the desktop backend inside the test process. Ended (and DISPLAY put
-// back) by Stop.
+// run the desktop backend inside the test process (Start_Backend starts it
+// there). Ended (the backend stopped, DISPLAY put back) by Stop.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "host/HostBackend.h"
 
 extern char** environ;
 
@@ -66,7 +68,18 @@ class XvfbTestServer {
     return display_;
   }
 
+  // Start, then the sdl backend on the server: FALSE when either fails.
+  bool Start_Backend(const std::string& screen, int seconds) {
+    if (Start(screen, seconds).empty()) return false;
+    tried_ = true;
+    backend_ = Host_Backend_Start() && Host_Backend_Kind() == HostBackendKind::SDL;
+    return backend_;
+  }
+
   void Stop() {
+    if (backend_) Host_Backend_Stop();
+    if (tried_) Host_Signals_Remove();  // installed even by a start that failed
+    backend_ = tried_ = false;
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status;
@@ -85,5 +98,5 @@ class XvfbTestServer {
  private:
   pid_t pid_ = 0;
   std::string display_, old_display_;
-  bool had_display_ = false;
+  bool had_display_ = false, backend_ = false, tried_ = false;
 };

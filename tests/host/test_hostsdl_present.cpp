@@ -45,14 +45,11 @@ class SdlPresent : public ::testing::Test {
       skip_ = Missing_Tool_Message("Xvfb");
       return;
     }
-    if (xvfb_.Start("640x480x24", 60).empty()) return;
-    started_ = Host_Backend_Start() && Host_Backend_Kind() == HostBackendKind::SDL;
+    started_ = xvfb_.Start_Backend("640x480x24", 60);
   }
   static void TearDownTestSuite() {
-    if (started_) Host_Backend_Stop();
-    Host_Signals_Remove();
-    started_ = false;
     xvfb_.Stop();
+    started_ = false;
   }
 
   void SetUp() override {

@@ -141,16 +141,13 @@ class XvfbClipboard : public ::testing::Test {
       return;
     }
     dir_ = buf.data();
-    display_ = xvfb_.Start("800x600x24", kProgramSeconds);
-    if (display_.empty()) return;
-    started_ = Host_Backend_Start() && Host_Backend_Kind() == HostBackendKind::SDL;
+    started_ = xvfb_.Start_Backend("800x600x24", kProgramSeconds);
+    display_ = xvfb_.Display();
   }
 
   static void TearDownTestSuite() {
-    if (started_) Host_Backend_Stop();
-    Host_Signals_Remove();
-    started_ = false;
     xvfb_.Stop();
+    started_ = false;
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 

@@ -207,6 +207,19 @@ class XvfbSession : public programshot::PanelTree {
     EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
     EXPECT_EQ(err.find("alert"), std::string::npos) << err;
   }
+  // A disc with a symbol placed and alone selected, in the symbol phase:
+  // node := the symbol's Size slider's node, box := that slider's part in
+  // the window.
+  void Symbol_Size_Slider(a_slider_part part, Rect& node, Rect& box) {
+    Open_Disc();
+    if (HasFatalFailure()) return;
+    Place_Selected_Symbol();
+    if (HasFatalFailure()) return;
+    node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
+    ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
+    box = Slider_Part_Box(SYMBOL_SIZE_SLIDER, part);
+    OffsetRect(box, node.left, node.top);
+  }
 };
 
 // A symbol made smaller by dragging its Size slider's thumb: once the drag
@@ -214,14 +227,9 @@ class XvfbSession : public programshot::PanelTree {
 // sizes or their handles, as a view drawn afresh (after a zoom there and
 // back) shows it.
 TEST_F(XvfbSession, ASymbolShrunkByItsSliderLeavesNothingBehind) {
-  Open_Disc();
+  Rect node, thumb;
+  Symbol_Size_Slider(PART_THUMB, node, thumb);
   if (HasFatalFailure()) return;
-  Place_Selected_Symbol();
-  if (HasFatalFailure()) return;
-  const Rect node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
-  ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
-  Rect thumb = Slider_Part_Box(SYMBOL_SIZE_SLIDER, PART_THUMB);
-  OffsetRect(thumb, node.left, node.top);
   const Rect view = gs.views[0].bounds;
   ASSERT_FALSE(EmptyRect(view));
   const std::string project = dir_ + "/symbol.CD4";
@@ -258,14 +266,9 @@ TEST_F(XvfbSession, ASymbolShrunkByItsSliderLeavesNothingBehind) {
 // while the script waits) the X server holds exactly what the program drew.
 TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
   REQUIRE_TOOL("import");
-  Open_Disc();
+  Rect node, plus;
+  Symbol_Size_Slider(PART_PLUS, node, plus);
   if (HasFatalFailure()) return;
-  Place_Selected_Symbol();
-  if (HasFatalFailure()) return;
-  const Rect node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
-  ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
-  Rect plus = Slider_Part_Box(SYMBOL_SIZE_SLIDER, PART_PLUS);
-  OffsetRect(plus, node.left, node.top);
   const std::string project = dir_ + "/symbol.CD4";
   ASSERT_TRUE(Write_Project(project));
   const std::string shot = shots_ + "/2-pressed.png", screen = dir_ + "/screen.png";
