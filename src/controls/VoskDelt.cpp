@@ -241,6 +241,11 @@ constinit a_sv_table sv = SV_Table();
 #else
 a_sv_table sv = SV_Table();
 #endif
+// Grows with every entry marked changed; g_settled is its value when a whole
+// pass of SV_Finish marked none, after which another pass has nothing to do
+// until an entry is marked (the idle loop calls SV_Finish on every pass).
+uint64 g_marks = 1;
+uint64 g_settled = 0;
 
 // The procedures installed, by variable (none: a monostate and no name).
 std::array<a_sv_proc_row, NSTATEVARS> procs{};
@@ -304,6 +309,7 @@ bool Store(a_statevar_rec& r, const a_sv_value<T>& value, T new_value) {
   if (Same(old, new_value)) return false;
   value.place.Put(new_value);
   r.changed = true;
+  ++g_marks;
   const a_sv_proc_row& p = procs[size_t(&r - sv.data())];
   if (const auto* delta = std::get_if<a_sv_delta<T>>(&p.proc)) {
     Observe(p.name, Observed_Arg(old));
@@ -337,7 +343,10 @@ void SV_Observe(const char* proc, int32 arg) {
   if (g_sv_observer != nullptr) g_sv_observer(proc, arg);
 }
 
-void SV_Init() { sv = SV_Table(); }
+void SV_Init() {
+  sv = SV_Table();
+  ++g_marks;
+}
 
 bool8 SV_Procs_Complete(std::span<const a_sv_proc_row> rows) {
   std::array<bool, NSTATEVARS> named{};
@@ -397,6 +406,7 @@ void SV_Set_Virtual(a_statevar svx) {
     return;
   }
   r->changed = true;
+  ++g_marks;
 }
 
 bool8 SV_Is_Changed(a_statevar svx) {
@@ -407,6 +417,8 @@ bool8 SV_Is_Changed(a_statevar svx) {
 // --- Settling ------------------------------------------------------------------------
 
 void SV_Finish() {
+  const uint64 marks = g_marks;
+  if (marks == g_settled) return;
   a_statevar_set changed_now = 0;
   for (a_statevar i = 0; i < NSTATEVARS; ++i) {
     a_statevar_rec& r = sv[size_t(i)];
@@ -432,4 +444,5 @@ void SV_Finish() {
       changed_now |= SV_Bit(i);
     }
   }
+  if (g_marks == marks) g_settled = marks;
 }

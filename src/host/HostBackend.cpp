@@ -232,6 +232,13 @@ bool Host_Backend_Shown_Cursor(HostShownCursor& out) {
   return true;
 }
 
+bool Host_Backend_Sent(HostDisplaySent& out) {
+  const HostDisplaySent* sent = g_display ? g_display->Sent() : nullptr;
+  if (!sent) return false;
+  out = *sent;
+  return true;
+}
+
 bool Host_Backend_Pointer(HostPointerOp op, int32 x, int32 y) { return g_display && g_display->Pointer(op, x, y); }
 
 HostAudioOutput* Host_Backend_Audio() { return g_display ? g_display->Audio() : nullptr; }

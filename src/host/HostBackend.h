@@ -78,6 +78,18 @@ struct HostShownCursor {
 // FALSE (out unchanged) unless the headless backend runs.
 bool Host_Backend_Shown_Cursor(HostShownCursor& out);
 
+// What the sdl backend did for the display since it started: how many
+// pixels of windows it composed, how many times it updated a window's
+// pixels on the display and how many pixels those updates carried (tests
+// read it to see that a pass at rest does nothing). FALSE (out unchanged)
+// unless the sdl backend runs.
+struct HostDisplaySent {
+  uint64 composed = 0;
+  uint64 updates = 0;
+  uint64 pixels = 0;
+};
+bool Host_Backend_Sent(HostDisplaySent& out);
+
 // The display's own pointer moved to the screen point (x, y), with the left
 // button pressed or let go there, as a person's mouse does it: on the sdl
 // backend under X11 the X server gets the input and hands it back through
@@ -121,6 +133,8 @@ class HostDisplay {
   virtual bool Report_Alert(int32 /*number*/, const char* /*text*/) { return false; }
   // The pointer as last shown (Host_Backend_Shown_Cursor); NIL: not kept.
   virtual const HostShownCursor* Shown_Cursor() const { return nullptr; }
+  // What went to the display (Host_Backend_Sent); NIL: not kept.
+  virtual const HostDisplaySent* Sent() const { return nullptr; }
   // Drives the display's own pointer (Host_Backend_Pointer); FALSE: this
   // backend has none to drive.
   virtual bool Pointer(HostPointerOp /*op*/, int32 /*x*/, int32 /*y*/) { return false; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,8 +38,8 @@ constexpr size_t kMaxBands = 32;  // more changed bands than this go as one rect
 // this often whatever the poll says.
 constexpr uint32 kPumpAnywayMs = 250;
 // Likewise the clipboard's connection is served when the same poll finds
-// something on it, and at least this often (its timeouts, events Xlib took
-// in during a request of ours).
+// something on it, and, while it is not quiet (a long transfer under way,
+// events Xlib took in during a request of ours), at least this often.
 constexpr uint32 kClipboardAnywayMs = 100;
 
 int32 Vk_Of(SDL_Keycode k, bool& extended) {
@@ -358,6 +359,7 @@ class SdlDisplay : public HostDisplay {
   HostAudioOutput* Audio() override { return &Sdl_Audio(); }
   int32 Alert_Box(int32 number, const char* text, const char* const* buttons, int32 nbuttons,
                   bool fatal) override {
+    sdl_posted_ = true;  // the box runs SDL's loop of its own
     return Show_Message_Box(number, text, buttons, nbuttons, fatal);
   }
 
@@ -369,18 +371,29 @@ class SdlDisplay : public HostDisplay {
     const int clip_fd = clip_ ? clip_->Fd() : -1;
     bool clip_ready = false;
     const int pending = shown_.empty() ? -1 : Host_Sdl_X11_Pending(shown_.begin()->second.win, clip_fd, clip_ready);
-    if (clip_ && (pending < 0 || clip_fd < 0 || clip_ready || now - clip_polled_ >= kClipboardAnywayMs)) {
-      clip_polled_ = now;
-      clip_->Poll();
+    if (clip_) {
+      bool serve = pending < 0 || clip_fd < 0 || clip_ready;
+      if (!serve && now - clip_polled_ >= kClipboardAnywayMs) {
+        clip_polled_ = now;
+        serve = !clip_->Quiet();
+      }
+      if (serve) {
+        clip_polled_ = now;
+        clip_->Poll();
+      }
     }
-    const bool look =
-        pending != 0 || now - pumped_ >= kPumpAnywayMs || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // SDL's own queue fills only while it reads the display (here, or in a
+    // wait) or when a call of ours makes it post events (windows made,
+    // moved, sized, shown); it is asked only after those.
+    const bool look = pending != 0 || now - pumped_ >= kPumpAnywayMs || (sdl_posted_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
+    sdl_posted_ = false;
     if (look) pumped_ = now;
     while (look && SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_WINDOWEVENT: {
           HWND h = By_Id(e.window.windowID);
           if (!h) break;
+          resync_ = true;
           Shown& s = shown_[h];
           switch (e.window.event) {
             case SDL_WINDOWEVENT_MOVED:
@@ -452,6 +465,7 @@ class SdlDisplay : public HostDisplay {
   }
 
   void Wait(uint32 ms, int wake_fd) override {
+    sdl_posted_ = true;  // the wait reads the display into SDL's queue
     const uint32 start = SDL_GetTicks();
     for (;;) {
       // Other programs' clipboard requests are answered while we wait.
@@ -466,6 +480,8 @@ class SdlDisplay : public HostDisplay {
       }
     }
   }
+
+  const HostDisplaySent* Sent() const override { return &sent_; }
 
   bool Pointer(HostPointerOp op, int32 x, int32 y) override {
     if (shown_.empty()) return false;
@@ -503,6 +519,7 @@ class SdlDisplay : public HostDisplay {
     bool stale = true;    // the display's copy is lost (new, resized, exposed): send it all
     std::vector<uint32> frame;  // what the display holds, fw x fh
     int32 fw = 0, fh = 0;
+    uint64 layout = 0;          // hostwin::Layout_Serial when frame was composed whole or in part
     SDL_Surface* target = nullptr;  // the window surface frame went to
     std::string title;
     uint64 title_gen = 0;  // the window's generation when the title was looked at
@@ -521,12 +538,19 @@ class SdlDisplay : public HostDisplay {
     return POINT{r.left + x, r.top + y};
   }
 
-  // Brings the SDL windows in line with ours and shows changed pixels.
+  // Brings the SDL windows in line with ours and shows changed pixels. At
+  // rest (no window of ours changed, no surface drawn into, no event from
+  // the display about our windows) there is nothing to bring in line.
   void Sync() {
+    const uint64 serial = hostwin::Content_Serial();
+    if (!resync_ && serial == synced_) return;
+    synced_ = serial;
+    resync_ = false;
     for (auto it = shown_.begin(); it != shown_.end();) {
       if (!IsWindow(it->first) || !IsWindowVisible(it->first)) {
         if (it->second.win) SDL_DestroyWindow(it->second.win);
         it = shown_.erase(it);
+        sdl_posted_ = true;
       } else {
         ++it;
       }
@@ -547,7 +571,11 @@ class SdlDisplay : public HostDisplay {
         if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
         if ((style & WS_POPUP) || (style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
         SDL_Window* win = SDL_CreateWindow(title.c_str(), r.left, r.top, w, ht, flags);
-        if (!win) continue;
+        sdl_posted_ = true;
+        if (!win) {
+          resync_ = true;  // tried again on the next pass
+          continue;
+        }
         Shown s;
         s.win = win;
         s.id = SDL_GetWindowID(win);
@@ -563,11 +591,13 @@ class SdlDisplay : public HostDisplay {
       }
       Shown& s = found->second;
       if (s.x != r.left || s.y != r.top) {
+        sdl_posted_ = true;
         SDL_SetWindowPosition(s.win, r.left, r.top);
         s.x = r.left;
         s.y = r.top;
       }
       if (s.w != w || s.h != ht) {
+        sdl_posted_ = true;
         SDL_SetWindowSize(s.win, w, ht);
         s.w = w;
         s.h = ht;
@@ -581,14 +611,15 @@ class SdlDisplay : public HostDisplay {
         }
       }
       if (IsIconic(h) != s.minimized) {
+        sdl_posted_ = true;
         s.minimized = IsIconic(h);
         if (s.minimized) SDL_MinimizeWindow(s.win);
         else SDL_RestoreWindow(s.win);
       }
       const uint64 key = hostwin::Content_Key(h);
       if (key != s.key || s.stale) {
-        Present(h, s);
-        s.key = key;
+        if (Present(h, s)) s.key = key;
+        else resync_ = true;  // the display's surface was not there: again on the next pass
       }
     }
   }
@@ -604,34 +635,35 @@ class SdlDisplay : public HostDisplay {
     SDL_FreeSurface(s);
   }
 
-  // The bands of rows where now differs from was (both w x h), each as
-  // wide as its changed columns reach; one rectangle round them all when
-  // there are many.
-  static void Changed_Bands(const std::vector<uint32>& was, const std::vector<uint32>& now, int32 w, int32 h,
-                            std::vector<SDL_Rect>& out) {
+  // The bands of rows where now differs from was (w x h pixels, rows of the
+  // given strides apart), each as wide as its changed columns reach, moved
+  // by (ox, oy); one rectangle round them all when there are many.
+  static void Changed_Bands(const uint32* was, int32 was_stride, const uint32* now, int32 now_stride, int32 w,
+                            int32 h, int32 ox, int32 oy, std::vector<SDL_Rect>& out) {
     out.clear();
-    auto row = [w](const std::vector<uint32>& px, int32 y) { return px.data() + size_t(y) * size_t(w); };
+    auto differ = [&](int32 y) {
+      return std::memcmp(was + size_t(y) * was_stride, now + size_t(y) * now_stride, size_t(w) * 4) != 0;
+    };
     for (int32 y = 0; y < h;) {
-      if (std::memcmp(row(was, y), row(now, y), size_t(w) * 4) == 0) {
+      if (!differ(y)) {
         ++y;
         continue;
       }
       const int32 top = y;
       int32 x0 = w, x1 = 0;
-      for (; y < h; ++y) {
-        const uint32* a = row(was, y);
-        const uint32* b = row(now, y);
-        if (std::memcmp(a, b, size_t(w) * 4) == 0) break;
+      for (; y < h && differ(y); ++y) {
+        const uint32* a = was + size_t(y) * was_stride;
+        const uint32* b = now + size_t(y) * now_stride;
         int32 l = 0, r = w;
         while (a[l] == b[l]) ++l;
         while (a[r - 1] == b[r - 1]) --r;
         x0 = std::min(x0, l);
         x1 = std::max(x1, r);
       }
-      out.push_back(SDL_Rect{x0, top, x1 - x0, y - top});
+      out.push_back(SDL_Rect{ox + x0, oy + top, x1 - x0, y - top});
     }
     if (out.size() > kMaxBands) {
-      int32 l = w, t = h, r = 0, b = 0;
+      int32 l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
       for (const SDL_Rect& q : out) {
         l = std::min(l, q.x);
         t = std::min(t, q.y);
@@ -642,38 +674,80 @@ class SdlDisplay : public HostDisplay {
     }
   }
 
-  void Present(HWND h, Shown& s) {
-    int32 w = 0, ht = 0;
-    if (!hostwin::Compose_Frame(h, next_, w, ht) || w <= 0 || ht <= 0) return;
+  // Shows what changed in the window since it was last shown: after a
+  // change of layout (or when the display lost its copy) the whole window
+  // is composed again, else only the box drawing reached; of that, only
+  // the rows and columns that differ from what the display holds are sent.
+  // FALSE when the window could not be shown (no pixels, no surface).
+  bool Present(HWND h, Shown& s) {
     SDL_Surface* ws = SDL_GetWindowSurface(s.win);
-    if (!ws) return;
-    const bool whole = s.stale || ws != s.target || w != s.fw || ht != s.fh || s.frame.size() != next_.size();
-    if (whole) rects_.assign(1, SDL_Rect{0, 0, w, ht});
-    else Changed_Bands(s.frame, next_, w, ht, rects_);
+    if (!ws) return false;
+    const uint64 layout = hostwin::Layout_Serial();
+    RECT box{0, 0, 0, 0};
+    if (!hostwin::Take_Drawn_Box(h, box)) return false;
+    RECT wr{0, 0, 0, 0};
+    GetWindowRect(h, &wr);
+    const int32 w = wr.right - wr.left, ht = wr.bottom - wr.top;
+    const bool lost = s.stale || ws != s.target || w != s.fw || ht != s.fh ||
+                      s.frame.size() != size_t(std::max(w, 0)) * size_t(std::max(ht, 0));
+    // From here on what drawing reached is forgotten: a pass that fails
+    // sends the whole window on the next one.
+    s.stale = true;
+    bool all = false;
+    if (lost || layout != s.layout) {
+      int32 cw = 0, ch = 0;
+      if (!hostwin::Compose_Frame(h, next_, cw, ch) || cw <= 0 || ch <= 0) return false;
+      sent_.composed += uint64(cw) * uint64(ch);
+      all = lost || cw != w || ch != ht;
+      if (all) rects_.assign(1, SDL_Rect{0, 0, cw, ch});
+      else Changed_Bands(s.frame.data(), cw, next_.data(), cw, cw, ch, 0, 0, rects_);
+      s.frame.swap(next_);
+      s.fw = cw;
+      s.fh = ch;
+    } else {
+      box = RECT{std::max<int32>(box.left, 0), std::max<int32>(box.top, 0), std::min(box.right, w),
+                 std::min(box.bottom, ht)};
+      rects_.clear();
+      if (box.left < box.right && box.top < box.bottom) {
+        if (!hostwin::Compose_Part(h, box, next_)) return false;
+        const int32 bw = box.right - box.left, bh = box.bottom - box.top;
+        sent_.composed += uint64(bw) * uint64(bh);
+        uint32* at = s.frame.data() + size_t(box.top) * size_t(w) + size_t(box.left);
+        Changed_Bands(at, w, next_.data(), bw, bw, bh, box.left, box.top, rects_);
+        for (int32 y = 0; y < bh; ++y)
+          std::memcpy(at + size_t(y) * size_t(w), next_.data() + size_t(y) * size_t(bw), size_t(bw) * 4);
+      }
+    }
     if (!rects_.empty()) {
-      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(next_.data(), w, ht, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-      if (!src) return;
+      SDL_Surface* src =
+          SDL_CreateRGBSurfaceWithFormatFrom(s.frame.data(), s.fw, s.fh, 32, s.fw * 4, SDL_PIXELFORMAT_RGB888);
+      if (!src) return false;
       SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
       for (const SDL_Rect& r : rects_) {
         SDL_Rect from = r, to = r;
         SDL_BlitSurface(src, &from, ws, &to);
       }
       SDL_FreeSurface(src);
-      if (whole) SDL_UpdateWindowSurface(s.win);
+      if (all) SDL_UpdateWindowSurface(s.win);
       else SDL_UpdateWindowSurfaceRects(s.win, rects_.data(), int(rects_.size()));
+      ++sent_.updates;
+      for (const SDL_Rect& r : rects_) sent_.pixels += uint64(r.w) * uint64(r.h);
     }
-    s.frame.swap(next_);
-    s.fw = w;
-    s.fh = ht;
     s.target = ws;
     s.stale = false;
+    s.layout = layout;
+    return true;
   }
 
   std::unordered_map<HWND, Shown> shown_;
-  std::vector<uint32> next_;       // the frame being presented
+  std::vector<uint32> next_;       // the frame, or the part of it, being presented
   std::vector<SDL_Rect> rects_;    // its changed parts
+  HostDisplaySent sent_;           // what went to the display
   uint32 pumped_ = 0;              // when SDL last pumped its events
   uint32 clip_polled_ = 0;         // when the clipboard was last served
+  bool sdl_posted_ = true;         // SDL's queue may hold events no read of the display shows
+  uint64 synced_ = 0;              // hostwin::Content_Serial at the last Sync
+  bool resync_ = true;             // Sync must look again whatever the serial says
   std::vector<HWND> tops_;         // Sync's list of our windows
   std::unique_ptr<HostClipboardPeer> clip_;
   SDL_Cursor* cursor_ = nullptr;

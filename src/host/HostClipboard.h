@@ -150,6 +150,10 @@ class HostClipboardPeer {
   virtual void Poll() {}
   // A descriptor that becomes readable when Poll has work, or -1.
   virtual int Fd() const { return -1; }
+  // TRUE while Poll has no work unless Fd becomes readable (no transfer
+  // under way, nothing read in already): a caller that watches Fd need not
+  // call Poll until it does.
+  virtual bool Quiet() const { return false; }
 };
 
 // The in-memory desktop (the headless backend's clipboard).

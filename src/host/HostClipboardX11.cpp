@@ -227,6 +227,7 @@ class X11Clipboard : public HostClipboardPeer {
   }
 
   int Fd() const override { return ConnectionNumber(dpy_); }
+  bool Quiet() const override { return sends_.empty() && XEventsQueued(dpy_, QueuedAlready) == 0; }
 
  private:
   enum Result { OK, REFUSED, TIMEOUT, TOO_LARGE, FAILED };

@@ -245,13 +245,51 @@ bool Set_Lazy_Pixels(HBITMAP surface, HostLazyPixels* lazy) {
   return true;
 }
 
+namespace {
+uint64 g_all_writes = 0;
+
+// The drawn boxes, by slot as the write counts (a slot's next surface may
+// find the box its last one left: one composition too many, never too few).
+std::vector<RECT>& Drawn_By_Slot() {
+  static auto* drawn = new std::vector<RECT>;
+  return *drawn;
+}
+}  // namespace
+
+void Note_Drawn(const HostSurface* surface, const RECT& box) {
+  if (!surface || !surface->handle || box.left >= box.right || box.top >= box.bottom) return;
+  std::vector<RECT>& all = Drawn_By_Slot();
+  const uint32 slot = Slot_Of(surface->handle);
+  if (slot >= all.size()) all.resize(size_t(slot) + 64, RECT{0, 0, 0, 0});
+  RECT& d = all[slot];
+  if (d.left >= d.right || d.top >= d.bottom) {
+    d = box;
+    return;
+  }
+  d = RECT{std::min(d.left, box.left), std::min(d.top, box.top), std::max(d.right, box.right),
+           std::max(d.bottom, box.bottom)};
+}
+
+RECT Take_Drawn(HBITMAP surface) {
+  if (!As_Surface(surface)) return RECT{0, 0, 0, 0};
+  std::vector<RECT>& all = Drawn_By_Slot();
+  const uint32 slot = Slot_Of(surface);
+  if (slot >= all.size()) return RECT{0, 0, 0, 0};
+  const RECT d = all[slot];
+  all[slot] = RECT{0, 0, 0, 0};
+  return d;
+}
+
 void Count_Write(const HostSurface* surface) {
   if (!surface || !surface->handle) return;
+  ++g_all_writes;
   std::vector<uint64>& writes = Writes_By_Slot();
   const uint32 slot = Slot_Of(surface->handle);
   if (slot >= writes.size()) writes.resize(size_t(slot) + 64, 0);
   ++writes[slot];
 }
+
+uint64 All_Surface_Writes() { return g_all_writes; }
 
 uint64 Surface_Writes(HBITMAP surface) {
   if (!As_Surface(surface)) return 0;
@@ -267,11 +305,16 @@ ClipView::ClipView(const HostDC* dc, bool reading) {
     return;
   }
   if (!reading) Count_Write(surf);
+  writing_ = !reading;
   lazy = Lazy_Of(surf);
   if (dc->st.clip) {
     boxes = Host_Rgn_Boxes(dc->st.clip);
     use_rgn = true;
   }
+}
+
+ClipView::~ClipView() {
+  if (writing_) Note_Drawn(surf, drawn_);
 }
 
 }  // namespace hostgdi

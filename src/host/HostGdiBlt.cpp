@@ -384,6 +384,10 @@ int32 SetDIBits(HDC dc, HBITMAP hbm, uint32 start, uint32 lines, const void* bit
     uint8* drow = Row_Ptr(*bm, int32(row));
     for (int32 x = 0; x < bm->width; ++x) Put_Raw(*bm, drow, x, conv(Get_Raw(view, srow, x)));
   }
+  if (n > 0) {
+    Count_Write(bm);
+    Note_Drawn(bm, RECT{0, 0, bm->width, bm->height});
+  }
   return int32(n);
 }
 

@@ -143,13 +143,19 @@ bool Set_Lazy_Pixels(HBITMAP surface, HostLazyPixels* lazy);
 // coordinates). For_Each calls fn(a, b) for every visible run of row y
 // within [x0, x1).
 // Making one for drawing counts a write to the surface (Surface_Writes);
-// one made to read the surface (the source of a blit) does not.
+// one made to read the surface (the source of a blit) does not. Drawing
+// writes a surface's pixels only within the runs For_Each hands out: their
+// box is added to the surface's drawn box (Take_Drawn) when the view ends,
+// and the display shows again only what lies in drawn boxes.
 struct ClipView {
   HostSurface* surf = nullptr;
   std::span<const pixman_box32_t> boxes;
   bool use_rgn = false;
   HostLazyPixels* lazy = nullptr;
   explicit ClipView(const HostDC* dc, bool reading = false);
+  ~ClipView();
+  ClipView(const ClipView&) = delete;
+  ClipView& operator=(const ClipView&) = delete;
 
   template <class F>
   void For_Each(int64 y, int64 x0, int64 x1, F&& fn) const {
@@ -159,6 +165,7 @@ struct ClipView {
     if (x0 >= x1) return;
     if (!use_rgn) {
       if (lazy) lazy->Need(int32(y), int32(x0), int32(x1));
+      Saw(int32(y), int32(x0), int32(x1));
       fn(int32(x0), int32(x1));
       return;
     }
@@ -169,10 +176,26 @@ struct ClipView {
       const int64 a = std::max<int64>(x0, it->x1), b = std::min<int64>(x1, it->x2);
       if (a < b) {
         if (lazy) lazy->Need(int32(y), int32(a), int32(b));
+        Saw(int32(y), int32(a), int32(b));
         fn(int32(a), int32(b));
       }
       if (it->x1 >= x1) break;
     }
+  }
+
+ private:
+  bool writing_ = false;
+  mutable RECT drawn_{0, 0, 0, 0};  // the runs handed out for writing
+  void Saw(int32 y, int32 a, int32 b) const {
+    if (!writing_) return;
+    if (drawn_.left >= drawn_.right) {
+      drawn_ = RECT{a, y, b, y + 1};
+      return;
+    }
+    drawn_.left = std::min(drawn_.left, a);
+    drawn_.right = std::max(drawn_.right, b);
+    drawn_.top = std::min(drawn_.top, y);
+    drawn_.bottom = std::max(drawn_.bottom, y + 1);
   }
 };
 
@@ -181,6 +204,14 @@ struct ClipView {
 // must be shown again. 0 for NIL or a handle that names no surface.
 uint64 Surface_Writes(HBITMAP surface);
 void Count_Write(const HostSurface* surface);
+// The box of the surface's pixels that drawing reached since the last call
+// (surface coordinates), which forgets it: empty when none did.
+RECT Take_Drawn(HBITMAP surface);
+// Adds box to what drawing reached on surface.
+void Note_Drawn(const HostSurface* surface, const RECT& box);
+// The same count over every surface: while it stays, no surface has been
+// drawn into.
+uint64 All_Surface_Writes();
 
 // What a drawing operation lays down: one raw value, or a pattern of raw
 // values aligned to the brush origin (cells marked in `skip` are left alone).

@@ -541,7 +541,7 @@ COLORREF SetPixel(HDC hdc, int32 x, int32 y, COLORREF c) {
 COLORREF GetPixel(HDC hdc, int32 x, int32 y) {
   HostDC* dc = As_DC(hdc);
   if (!dc) return CLR_INVALID;
-  ClipView cv(dc);
+  ClipView cv(dc, true);
   if (!cv.surf) return CLR_INVALID;
   const int64 dx = Dev_X(dc, x), dy = Dev_Y(dc, y);
   COLORREF out = CLR_INVALID;

@@ -100,7 +100,8 @@ void Fit_Surface(HostWindowRec* w) {
       if (w->menu) DrawMenuBar(w->self);
     }
   }
-  ++w->generation;
+  Changed(w);
+  Layout_Changed();  // the surfaces' pixels moved or went
 }
 
 void Raise_Top(HWND hwnd) {
@@ -108,6 +109,7 @@ void Raise_Top(HWND hwnd) {
   if (it == g_tops.end()) return;
   g_tops.erase(it);
   g_tops.push_back(hwnd);
+  Layout_Changed();
   // Owned windows stay above their owner.
   std::vector<HWND> owned;
   for (HWND t : g_tops)
@@ -138,6 +140,9 @@ void Destroy_Tree(HWND hwnd, std::vector<HWND>& order) {
 }
 
 }  // namespace
+
+uint64 g_windows_serial = 1;
+uint64 g_layout_serial = 1;
 
 HostWindowRec* Live(HWND hwnd) { return Windows().Find(hwnd, HostHandleKind::kWindow); }
 bool Is_Top(HWND hwnd) {
@@ -178,9 +183,7 @@ HWND Child_At(HWND hwnd, POINT p) {
   return hwnd;
 }
 
-}  // namespace
-
-HWND Hit(POINT s, LRESULT& hit) {
+HWND Hit_Anew(POINT s, LRESULT& hit) {
   hit = HTNOWHERE;
   for (auto it = g_tops.rbegin(); it != g_tops.rend(); ++it) {
     const HostWindowRec* t = Live(*it);
@@ -203,6 +206,24 @@ HWND Hit(POINT s, LRESULT& hit) {
     return w;
   }
   return nullptr;
+}
+
+}  // namespace
+
+// The idle loop asks for the window under the pointer on every pass: the
+// last answer holds while the point and the windows stay.
+HWND Hit(POINT s, LRESULT& hit) {
+  static POINT at{0, 0};
+  static uint64 serial = 0;
+  static HWND found = nullptr;
+  static LRESULT code = HTNOWHERE;
+  if (serial != Layout_Serial() || at.x != s.x || at.y != s.y) {
+    found = Hit_Anew(s, code);
+    at = s;
+    serial = Layout_Serial();
+  }
+  hit = code;
+  return found;
 }
 
 void App_Deactivate() {
@@ -363,6 +384,7 @@ HWND CreateWindowEx(uint32 exstyle, const char* class_name, const char16_t* titl
   ++cls->windows;
   if (style & WS_CHILD) Live(parent)->children.push_back(hwnd);
   else g_tops.insert(g_tops.begin(), hwnd);  // placed at the bottom until shown
+  Layout_Changed();
 
   CREATESTRUCT cs{param, inst, menu, parent, height, width, y, x, style, title, class_name, exstyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
@@ -419,6 +441,7 @@ bool DestroyWindow(HWND hwnd) {
     }
     // From here on the handle and every copy of it are refused.
     Windows().Remove(d);
+    Layout_Changed();
     --r->cls->windows;
     DeleteDC(r->dc);
     DeleteObject(r->surface);
@@ -473,6 +496,7 @@ intptr_t SetWindowLongPtr(HWND hwnd, int32 index, intptr_t value) {
       const uint32 keep = WS_VISIBLE | WS_CHILD | WS_POPUP | WS_MINIMIZE | WS_MAXIMIZE;
       w->style = (w->style & keep) | (uint32(value) & ~keep & ~WS_VISIBLE);
       w->style &= ~WS_VISIBLE;
+      Layout_Changed();
       return old;
     }
     case GWL_EXSTYLE: w->exstyle = uint32(value); return old;
@@ -493,7 +517,7 @@ bool SetWindowTextW(HWND hwnd, const char16_t* text) {
   HostWindowRec* w = Live(hwnd);
   if (!w) return false;
   w->title = text ? text : u"";
-  ++w->generation;
+  Changed(w);
   return true;
 }
 
@@ -640,6 +664,7 @@ bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, U
   const bool sized = wp.cx != old.right - old.left || wp.cy != old.bottom - old.top;
   if (flags & SWP_FRAMECHANGED) Frame_For(w);
   w->wrect = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  Layout_Changed();
   const bool client_sized = w->Client_W() != old_cw || w->Client_H() != old_ch;
   if (client_sized || (flags & SWP_FRAMECHANGED)) {
     Fit_Surface(w);
@@ -679,11 +704,12 @@ bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, U
     else if (aw && after != hwnd && aw->parent == w->parent) kids.insert(std::find(kids.begin(), kids.end(), after), hwnd);
     else kids.push_back(hwnd);
   }
+  Layout_Changed();
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if (!Live(hwnd)) return true;
-  ++w->generation;
-  if (w->style & WS_CHILD) ++Live(GetAncestorTop(hwnd))->generation;
+  Changed(w);
+  if (w->style & WS_CHILD) Changed(Live(GetAncestorTop(hwnd)));
   wp.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (Live(hwnd) && moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->wrect.left + w->frame_l, w->wrect.top + w->frame_t));
@@ -709,6 +735,7 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       SendMessage(hwnd, WM_SHOWWINDOW, 0, 0);
       if (!Live(hwnd)) return was;
       w->visible = false;
+      Layout_Changed();
       if (g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus))) SetFocus(nullptr);
       if (top && g_active == hwnd) {
         HWND next = Next_To_Activate(hwnd);
@@ -722,8 +749,10 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       if (!was) SendMessage(hwnd, WM_SHOWWINDOW, 1, 0);
       if (!Live(hwnd)) return was;
       w->visible = true;
+      Layout_Changed();
       if (!w->minimized) {
         w->minimized = true;
+        Layout_Changed();
         SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       }
       if (top && g_active == hwnd) {
@@ -737,9 +766,11 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       if (!Live(hwnd)) return was;
       w->visible = true;
       w->minimized = false;
+      Layout_Changed();
       if (top && !w->maximized) {
         w->restore_rect = w->wrect;
         w->maximized = true;
+        Layout_Changed();
         MINMAXINFO mm{};
         mm.ptMaxSize = POINT{g_screen_w, g_screen_h};
         mm.ptMaxPosition = POINT{0, 0};
@@ -759,11 +790,14 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       if (!was) SendMessage(hwnd, WM_SHOWWINDOW, 1, 0);
       if (!Live(hwnd)) return was;
       w->visible = true;
+      Layout_Changed();
       if (w->minimized) {
         w->minimized = false;
+        Layout_Changed();
         SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Client_W(), w->Client_H()));
       } else if (w->maximized && top) {
         w->maximized = false;
+        Layout_Changed();
         RECT r = w->restore_rect;
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
       }
@@ -773,6 +807,7 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       if (!was) SendMessage(hwnd, WM_SHOWWINDOW, 1, 0);
       if (!Live(hwnd)) return was;
       w->visible = true;
+      Layout_Changed();
       activate = top;
       break;
     default:  // SW_SHOWNOACTIVATE, SW_SHOWNA and unknown commands
@@ -780,6 +815,7 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
       if (!Live(hwnd)) return was;
       w->visible = true;
       if (cmd == SW_SHOWNOACTIVATE && w->minimized) w->minimized = false;
+      Layout_Changed();
       break;
   }
   if (!Live(hwnd)) return was;
@@ -793,8 +829,8 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
     if (!Live(hwnd)) return was;  // destroyed while it was activated
     Raise_Top(hwnd);
   }
-  ++w->generation;
-  if (!top) ++Live(GetAncestorTop(hwnd))->generation;
+  Changed(w);
+  if (!top) Changed(Live(GetAncestorTop(hwnd)));
   return was;
 }
 
@@ -892,6 +928,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
   if (!w) return false;
   const bool was_disabled = (w->style & WS_DISABLED) != 0;
   if (was_disabled == !enable) return was_disabled;
+  Windows_Changed();
   if (enable) w->style &= ~WS_DISABLED;
   else {
     w->style |= WS_DISABLED;
@@ -915,6 +952,7 @@ bool SetMenu(HWND hwnd, HMENU menu) {
   if (w->menu == menu) return true;
   const bool had = w->menu != nullptr;
   w->menu = menu;
+  Layout_Changed();
   if (had != (menu != nullptr)) {
     // The client area gives room to the bar or takes it back; the window keeps its size.
     const RECT r = w->wrect;
@@ -938,7 +976,7 @@ bool DrawMenuBar(HWND hwnd) {
   RECT r{0, 0, strip->width, strip->height};
   FillRect(w->menu_dc, &r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
   if (g_host_menubar_paint) g_host_menubar_paint(hwnd, w->menu, w->menu_dc, r);
-  ++w->generation;
+  Changed(w);
   return true;
 }
 

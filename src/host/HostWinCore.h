@@ -66,6 +66,30 @@ bool Is_Top(HWND hwnd);
 // Top-level windows, bottom of the stacking order first.
 std::vector<HWND>& Tops();
 
+// Two serials of all windows. The layout serial grows with every change of
+// where windows are and which show: made or destroyed, moved, sized, shown,
+// hidden, minimized, restacked, their style, frame or menu changed. While it
+// stays, the window under a point stays. The windows' serial grows with
+// those and with every other change of a window: drawn through its DC (a
+// paint bracket's end, a DC given back), retitled, its update region grown.
+// While it stays, the next window to paint stays, and so does what the
+// windows show, save what drawing into surfaces changed
+// (hostgdi::All_Surface_Writes).
+extern uint64 g_windows_serial;
+extern uint64 g_layout_serial;
+inline uint64 Windows_Serial() { return g_windows_serial; }
+inline uint64 Layout_Serial() { return g_layout_serial; }
+inline void Windows_Changed() { ++g_windows_serial; }
+inline void Layout_Changed() {
+  ++g_layout_serial;
+  ++g_windows_serial;
+}
+// A change of what w shows: its generation and the windows' serial grow.
+inline void Changed(HostWindowRec* w) {
+  ++w->generation;
+  ++g_windows_serial;
+}
+
 // Screen size (the backend reports it).
 void Set_Screen_Size(int32 width, int32 height);
 
@@ -83,6 +107,17 @@ bool Compose_Frame(HWND hwnd, std::vector<uint32>& pixels, int32& width, int32& 
 // into the window's or its children's surfaces, moves, sizes, windows shown
 // or hidden. 0 for a handle that names no window.
 uint64 Content_Key(HWND hwnd);
+// Changes whenever Content_Key of any window may have changed: the windows'
+// serial and the count of drawing into any surface, together.
+uint64 Content_Serial();
+// The part of the top-level window hwnd (window coordinates) that drawing
+// into its surfaces or its children's reached since the last call, which
+// forgets it; empty when none did. FALSE for a handle that names no window.
+// Drawing alone: a change of layout (Layout_Serial) may change any part.
+bool Take_Drawn_Box(HWND hwnd, RECT& box);
+// The window's pixels within box (window coordinates, inside the window) as
+// Compose_Frame gives them, box-sized.
+bool Compose_Part(HWND hwnd, const RECT& box, std::vector<uint32>& pixels);
 
 // --- Queue (HostWinQueue.cpp) ---
 void Queue_Push(const MSG& m);

@@ -27,9 +27,9 @@ void Clip_To_Client(HostWindowRec* w) {
 }
 
 void Touch(HostWindowRec* w) {
-  ++w->generation;
+  Changed(w);
   if (w->style & WS_CHILD) {
-    if (HostWindowRec* t = Live(GetAncestorTop(w->self))) ++t->generation;
+    if (HostWindowRec* t = Live(GetAncestorTop(w->self))) Changed(t);
   }
 }
 
@@ -126,6 +126,32 @@ void Mix_Content(const HostWindowRec* w, uint64& key) {
   }
 }
 
+void Add_Box(RECT& to, const RECT& box, int32 dx, int32 dy, const RECT& within) {
+  const RECT b = Meet(RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}, within);
+  if (Empty(b)) return;
+  to = Empty(to) ? b : RECT{std::min(to.left, b.left), std::min(to.top, b.top), std::max(to.right, b.right),
+                            std::max(to.bottom, b.bottom)};
+}
+
+// Gathers into box what drawing reached on w (its top-left corner at
+// (ox, oy)) and its children, within clip; hidden children's drawing is
+// forgotten (they show nothing; showing one changes the layout).
+void Take_Drawn_In(HostWindowRec* w, int32 ox, int32 oy, const RECT& clip, bool shown, RECT& box) {
+  const RECT whole = Meet(clip, RECT{ox, oy, ox + std::max<int32>(0, w->wrect.right - w->wrect.left),
+                                     oy + std::max<int32>(0, w->wrect.bottom - w->wrect.top)});
+  const int32 cx = ox + w->frame_l, cy = oy + w->frame_t;
+  const RECT client = Meet(whole, RECT{cx, cy, cx + w->Client_W(), cy + w->Client_H()});
+  const RECT drawn = hostgdi::Take_Drawn(w->surface);
+  const RECT strip = w->menu_surface ? hostgdi::Take_Drawn(w->menu_surface) : RECT{0, 0, 0, 0};
+  if (shown) {
+    Add_Box(box, drawn, cx, cy, client);
+    Add_Box(box, strip, cx, cy - w->menu_h, whole);
+  }
+  for (HWND h : w->children)
+    if (HostWindowRec* c = Live(h))
+      Take_Drawn_In(c, cx + c->wrect.left, cy + c->wrect.top, client, shown && c->visible, box);
+}
+
 HWND Paint_In(HWND hwnd) {
   const HostWindowRec* w = Live(hwnd);
   if (!w || !w->visible) return nullptr;
@@ -139,10 +165,16 @@ HWND Paint_In(HWND hwnd) {
 
 HWND hostwin::Paint_Next(HWND filter) {
   if (filter) return Live(filter) && IsWindowVisible(filter) ? Paint_In(filter) : nullptr;
+  // Once no window asked for a paint, none does until a window changes or
+  // an update region grows (both move the serial): the idle loop asks on
+  // every pass.
+  static uint64 none_at = 0;
+  if (none_at == Windows_Serial()) return nullptr;
   std::vector<HWND>& tops = Tops();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)
     if (!Live(*it)->minimized)
       if (HWND p = Paint_In(*it)) return p;
+  none_at = Windows_Serial();
   return nullptr;
 }
 
@@ -161,6 +193,27 @@ uint64 hostwin::Content_Key(HWND hwnd) {
   return key;
 }
 
+bool hostwin::Take_Drawn_Box(HWND hwnd, RECT& box) {
+  box = RECT{0, 0, 0, 0};
+  HostWindowRec* w = Live(hwnd);
+  if (!w) return false;
+  const int32 ww = std::max<int32>(0, w->wrect.right - w->wrect.left);
+  const int32 wh = std::max<int32>(0, w->wrect.bottom - w->wrect.top);
+  Take_Drawn_In(w, 0, 0, RECT{0, 0, ww, wh}, true, box);
+  return true;
+}
+
+bool hostwin::Compose_Part(HWND hwnd, const RECT& box, std::vector<uint32>& pixels) {
+  HostWindowRec* w = Live(hwnd);
+  if (!w || Empty(box)) return false;
+  const int32 bw = box.right - box.left, bh = box.bottom - box.top;
+  pixels.resize(size_t(bw) * size_t(bh));
+  Compose_Into(w, pixels.data(), bw, -box.left, -box.top, RECT{0, 0, bw, bh});
+  return true;
+}
+
+uint64 hostwin::Content_Serial() { return Windows_Serial() + hostgdi::All_Surface_Writes(); }
+
 bool InvalidateRect(HWND hwnd, const RECT* r, bool erase) {
   HostWindowRec* w = Live(hwnd);
   if (!w) return false;
@@ -171,6 +224,7 @@ bool InvalidateRect(HWND hwnd, const RECT* r, bool erase) {
   DeleteRgn(add);
   Clip_To_Client(w);
   if (erase) w->erase_pending = true;
+  Windows_Changed();
   return true;
 }
 
@@ -181,6 +235,7 @@ bool InvalidateRgn(HWND hwnd, HRGN rgn, bool erase) {
   if (CombineRgn(w->update, w->update, rgn, RGN_OR) == ERROR) return false;
   Clip_To_Client(w);
   if (erase) w->erase_pending = true;
+  Windows_Changed();
   return true;
 }
 

@@ -22,6 +22,7 @@
 
 #include "TestSupport.h"
 #include "X11TestClient.h"
+#include "XvfbTestServer.h"
 #include "host/HostBackend.h"
 #include "host/HostClipboard.h"
 #include "host/HostCodecs.h"
@@ -140,62 +141,13 @@ class XvfbClipboard : public ::testing::Test {
       return;
     }
     dir_ = buf.data();
-    // Xvfb finds a free display itself and writes its number to the pipe.
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "800x600x24"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawnp(&xvfb_, "Xvfb", &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      xvfb_ = 0;
-      return;
-    }
-    std::string number;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramSeconds);
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char c[16];
-      const ssize_t n = read(fds[0], c, sizeof c);
-      if (n <= 0) break;
-      number.append(c, size_t(n));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) return;
-    display_ = ":" + number.substr(0, number.find('\n'));
-    const char* old = std::getenv("DISPLAY");
-    had_display_ = old != nullptr;
-    if (old) old_display_ = old;
-    setenv("DISPLAY", display_.c_str(), 1);
-    setenv("VELMOR_BACKEND", "sdl", 1);
-    unsetenv("VELMOR_SCRIPT");
-    started_ = Host_Backend_Start() && Host_Backend_Kind() == HostBackendKind::SDL;
+    started_ = xvfb_.Start_Backend("800x600x24", kProgramSeconds);
+    display_ = xvfb_.Display();
   }
 
   static void TearDownTestSuite() {
-    if (started_) Host_Backend_Stop();
-    Host_Signals_Remove();
+    xvfb_.Stop();
     started_ = false;
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      int status;
-      waitpid(xvfb_, &status, 0);
-      xvfb_ = 0;
-    }
-    if (had_display_) setenv("DISPLAY", old_display_.c_str(), 1);
-    else unsetenv("DISPLAY");
-    unsetenv("VELMOR_BACKEND");
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
@@ -266,9 +218,9 @@ class XvfbClipboard : public ::testing::Test {
     }
   }
 
-  static inline std::string skip_, dir_, display_, old_display_;
-  static inline bool had_display_ = false, started_ = false;
-  static inline pid_t xvfb_ = 0;
+  static inline std::string skip_, dir_, display_;
+  static inline bool started_ = false;
+  static inline XvfbTestServer xvfb_;
 };
 
 std::vector<uint8> Bytes(const std::string& s) { return std::vector<uint8>(s.begin(), s.end()); }

@@ -207,6 +207,19 @@ class XvfbSession : public programshot::PanelTree {
     EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
     EXPECT_EQ(err.find("alert"), std::string::npos) << err;
   }
+  // A disc with a symbol placed and alone selected, in the symbol phase:
+  // node := the symbol's Size slider's node, box := that slider's part in
+  // the window.
+  void Symbol_Size_Slider(a_slider_part part, Rect& node, Rect& box) {
+    Open_Disc();
+    if (HasFatalFailure()) return;
+    Place_Selected_Symbol();
+    if (HasFatalFailure()) return;
+    node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
+    ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
+    box = Slider_Part_Box(SYMBOL_SIZE_SLIDER, part);
+    OffsetRect(box, node.left, node.top);
+  }
 };
 
 // A symbol made smaller by dragging its Size slider's thumb: once the drag
@@ -214,14 +227,9 @@ class XvfbSession : public programshot::PanelTree {
 // sizes or their handles, as a view drawn afresh (after a zoom there and
 // back) shows it.
 TEST_F(XvfbSession, ASymbolShrunkByItsSliderLeavesNothingBehind) {
-  Open_Disc();
+  Rect node, thumb;
+  Symbol_Size_Slider(PART_THUMB, node, thumb);
   if (HasFatalFailure()) return;
-  Place_Selected_Symbol();
-  if (HasFatalFailure()) return;
-  const Rect node = programshot::Node_Rect(g_sliders[SYMBOL_SIZE_SLIDER].nodex);
-  ASSERT_FALSE(EmptyRect(node)) << "the symbol's Size slider is laid out";
-  Rect thumb = Slider_Part_Box(SYMBOL_SIZE_SLIDER, PART_THUMB);
-  OffsetRect(thumb, node.left, node.top);
   const Rect view = gs.views[0].bounds;
   ASSERT_FALSE(EmptyRect(view));
   const std::string project = dir_ + "/symbol.CD4";
@@ -250,6 +258,40 @@ TEST_F(XvfbSession, ASymbolShrunkByItsSliderLeavesNothingBehind) {
   for (int y = label.top; y < label.bottom; ++y)
     for (int x = label.left; x < label.right; ++x) differing += shrunk.At(x, y) != fresh.At(x, y) ? 1 : 0;
   EXPECT_LE(differing, 8) << "the view after the drag shows what a fresh drawing shows (see " << shots_ << ")";
+}
+
+// One press of a symbol's Size slider "+" button changes what two controls
+// show (the slider's thumb and value, the symbol in the view) and nothing
+// of the window's layout: once the program is at rest (the screen is read
+// while the script waits) the X server holds exactly what the program drew.
+TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
+  REQUIRE_TOOL("import");
+  Rect node, plus;
+  Symbol_Size_Slider(PART_PLUS, node, plus);
+  if (HasFatalFailure()) return;
+  const std::string project = dir_ + "/symbol.CD4";
+  ASSERT_TRUE(Write_Project(project));
+  const std::string shot = shots_ + "/2-pressed.png", screen = dir_ + "/screen.png";
+  Run_Sdl("wait 60\n" + Phase_Click(SYMBOL_PHASE) + "wait 10\n" + labelsession::Menu(MENU_EDIT + EDIT_SELECT_ALL) +
+              Shot_Line("1-selected", 20) + "click " + programshot::At(programshot::Middle(plus)) + "\nwait 30\nmove " +
+              std::to_string(plus.left - 40) + " " + std::to_string(plus.top - 40) + "\n" +
+              // the idle ticks make the navigator's miniature again first
+              Shot_Line("2-pressed", 180) +
+              "wait 600\nquit\n",
+          project,
+          "for i in $(seq 150); do [ -s '" + shot + "' ] && break; sleep 0.2; done\nsleep 2\nimport -window root '" +
+              screen + "'\n");
+  const programshot::Shot before = Read("1-selected"), pressed = Read("2-pressed");
+  if (HasFailure()) return;
+  ASSERT_TRUE(pressed.Differs(before, node)) << "the press changed the slider";
+  std::vector<uint32> px;
+  int32 sw = 0, sh = 0;
+  std::string err;
+  ASSERT_TRUE(Host_Read_PNG(screen, px, sw, sh, err)) << err;
+  ASSERT_LE(pressed.w, sw);
+  ASSERT_LE(pressed.h, sh);
+  EXPECT_EQ(Fewest_Differences(px, sw, sh, pressed.px, pressed.w, pressed.h), 0u)
+      << "the display does not show what the program drew (see " << shots_ << " and " << screen << ")";
 }
 
 }  // namespace
