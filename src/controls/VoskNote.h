@@ -121,7 +121,9 @@ struct a_notices {
   void (*crop_screen_open)();
 };
 
-// The notices installed; a_notices{} holds those that do nothing.
+// The notices installed: at first, and after Notices_Reset, those that do
+// nothing (a value-initialised a_notices holds no procedures at all and is
+// never installed).
 extern a_notices g_notices;
 // Every notice back to doing nothing.
 void Notices_Reset();

@@ -688,6 +688,11 @@ class SdlDisplay : public HostDisplay {
     RECT wr{0, 0, 0, 0};
     GetWindowRect(h, &wr);
     const int32 w = wr.right - wr.left, ht = wr.bottom - wr.top;
+    if (w <= 0 || ht <= 0) {
+      // Nothing to show; shown again whole once it has a size.
+      s.stale = true;
+      return true;
+    }
     const bool lost = s.stale || ws != s.target || w != s.fw || ht != s.fh ||
                       s.frame.size() != size_t(std::max(w, 0)) * size_t(std::max(ht, 0));
     // From here on what drawing reached is forgotten: a pass that fails

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -146,9 +147,21 @@ struct ImageBand {
   size_t bytes = 0;  // how many predicted bytes
   bool ok = false;
 
+  // Runs on a worker: memory running short fails the band (and so the
+  // image and the document) instead of leaving the thread by an exception.
   void Make(const uint32* px, size_t stride, int32 w) {
     z_stream z{};
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    try {
+      Deflate(z, px, stride, w);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+      out = {};
+    }
+    deflateEnd(&z);
+  }
+
+  void Deflate(z_stream& z, const uint32* px, size_t stride, int32 w) {
     const size_t row_bytes = size_t(w) * 3 + 1;
     bytes = row_bytes * size_t(y1 - y0);
     out.resize(deflateBound(&z, uLong(bytes)) + 64);
@@ -166,7 +179,6 @@ struct ImageBand {
     }
     ok = last ? rc == Z_STREAM_END : rc == Z_OK;
     out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
   }
 };
 
@@ -188,6 +200,7 @@ uint32 HostPdfWriter::Image(const uint32* px, size_t stride, int32 w, int32 h) {
     bands[size_t(i)].last = i + 1 == nbands;
   }
   std::vector<std::thread> workers;
+  workers.reserve(bands.size());
   for (size_t i = 1; i < bands.size(); ++i) {
     try {
       workers.emplace_back([&band = bands[i], px, stride, w] { band.Make(px, stride, w); });

@@ -1141,14 +1141,18 @@ int32 EndPage(HDC dc) {
     const double sheet_h = j->turned ? Points(j->phys_w, j->dpi_x) : Points(j->phys_h, j->dpi_y);
     // Each picture goes into the document once, however many pages show it.
     std::vector<uint32> images;
+    bool pictures_ok = true;
     for (const PageOp& op : j->ops) {
       if (!op.picture) continue;
       PagePicture& pic = *op.picture;
       if (pic.object == 0) pic.object = pdf.Image(pic.px.get(), size_t(pic.width), pic.width, pic.height);
-      if (pic.object == 0) break;
+      if (pic.object == 0) {
+        pictures_ok = false;  // a page that names a picture not written is no page
+        break;
+      }
       if (std::find(images.begin(), images.end(), pic.object) == images.end()) images.push_back(pic.object);
     }
-    const uint32 content = pdf.Failed() ? 0 : pdf.Content(Page_Content(*j, sheet_w, sheet_h));
+    const uint32 content = !pictures_ok || pdf.Failed() ? 0 : pdf.Content(Page_Content(*j, sheet_w, sheet_h));
     bool ok = content != 0;
     for (int32 c = 0; c < reps && ok; ++c) ok = pdf.Page(sheet_w, sheet_h, content, images);
     // The ops stay until the next page: a look at the page (Host_Printer_Page)

@@ -50,6 +50,15 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// The key of a modifier's name in lower case (ctrl or control, shift, alt),
+// 0 for any other name.
+int32 Modifier_Vk(std::string_view m) {
+  if (m == "ctrl" || m == "control") return VK_CONTROL;
+  if (m == "shift") return VK_SHIFT;
+  if (m == "alt") return VK_MENU;
+  return 0;
+}
+
 bool Parse_Int(std::string_view s, int64 lo, int64 hi, int64& out) {
   if (s.empty() || s.size() > 20) return false;
   size_t i = 0;
@@ -156,10 +165,10 @@ bool Parse_Combo(std::string_view combo, std::vector<HostScriptKey>& keys, std::
   parts.push_back(cur);
   bool shift = false, ctrl = false, alt = false;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    const std::string m = Lower(parts[i]);
-    if (m == "ctrl" || m == "control") ctrl = true;
-    else if (m == "shift") shift = true;
-    else if (m == "alt") alt = true;
+    const int32 vk = Modifier_Vk(Lower(parts[i]));
+    if (vk == VK_CONTROL) ctrl = true;
+    else if (vk == VK_SHIFT) shift = true;
+    else if (vk == VK_MENU) alt = true;
     else {
       why = "unknown modifier \"" + parts[i] + "\" (Ctrl, Shift, Alt)";
       return false;
@@ -195,12 +204,8 @@ bool Parse_Modifiers(std::string_view combo, std::vector<HostScriptKey>& keys, s
   while (i <= combo.size()) {
     size_t j = combo.find('+', i);
     if (j == std::string_view::npos) j = combo.size();
-    const std::string m = Lower(combo.substr(i, j - i));
-    int32 vk = 0;
-    if (m == "ctrl" || m == "control") vk = VK_CONTROL;
-    else if (m == "shift") vk = VK_SHIFT;
-    else if (m == "alt") vk = VK_MENU;
-    else {
+    const int32 vk = Modifier_Vk(Lower(combo.substr(i, j - i)));
+    if (vk == 0) {
       why = "\"" + std::string(combo.substr(i, j - i)) + "\" is no modifier (Ctrl, Shift, Alt)";
       return false;
     }

@@ -106,7 +106,7 @@ void Fit_Surface(HostWindowRec* w) {
 
 void Raise_Top(HWND hwnd) {
   auto it = std::find(g_tops.begin(), g_tops.end(), hwnd);
-  if (it == g_tops.end()) return;
+  if (it == g_tops.end() || g_tops.back() == hwnd) return;  // already above every other
   g_tops.erase(it);
   g_tops.push_back(hwnd);
   Layout_Changed();
@@ -664,7 +664,7 @@ bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, U
   const bool sized = wp.cx != old.right - old.left || wp.cy != old.bottom - old.top;
   if (flags & SWP_FRAMECHANGED) Frame_For(w);
   w->wrect = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
-  Layout_Changed();
+  if (moved || sized || (flags & SWP_FRAMECHANGED)) Layout_Changed();
   const bool client_sized = w->Client_W() != old_cw || w->Client_H() != old_ch;
   if (client_sized || (flags & SWP_FRAMECHANGED)) {
     Fit_Surface(w);
@@ -704,7 +704,7 @@ bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, U
     else if (aw && after != hwnd && aw->parent == w->parent) kids.insert(std::find(kids.begin(), kids.end(), after), hwnd);
     else kids.push_back(hwnd);
   }
-  Layout_Changed();
+  if (!(flags & SWP_NOZORDER)) Layout_Changed();
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if (!Live(hwnd)) return true;

@@ -646,15 +646,21 @@ void PH_Draw(GWorldPtr world, const a_ph_rec* ph, a_cache_purpose purpose, const
 
 // --- Placing, moving and scaling ---------------------------------------------------
 
-void PH_Limit_To_Sliders(a_spec& s) {
+namespace {
+// Both scalings within the size sliders' range.
+void Limit_Sizes(a_spec& s) {
   s.scalingh = Slider_Limit_Value(Size_Slider_H(s), s.scalingh);
   s.scalingv = Slider_Limit_Value(Size_Slider_V(s), s.scalingv);
+}
+}  // namespace
+
+void PH_Limit_To_Sliders(a_spec& s) {
+  Limit_Sizes(s);
   for (const a_spec_slider& row : kSpecSliders) s.*row.field = Slider_Limit_Value(Spec_Slider(row, s), s.*row.field);
 }
 
 void PH_Limit_Scalings(a_spec& s) {
-  s.scalingh = Slider_Limit_Value(Size_Slider_H(s), s.scalingh);
-  s.scalingv = Slider_Limit_Value(Size_Slider_V(s), s.scalingv);
+  Limit_Sizes(s);
   const double w = double(Width(s.subset)) * s.scalingh / 1000.0;
   const double h = double(Height(s.subset)) * s.scalingv / 1000.0;
   if (w <= 0 || h <= 0) return;

@@ -4,7 +4,7 @@
 // as one whole table.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,11 +73,13 @@ TEST_F(Notices, SettersStoreTheClampedValueAndTellOnlyAChange) {
 // back.
 TEST_F(Notices, OutsideTheTablesNothingAndRangesInForce) {
   Listen();
-  const auto before = gs;
+  const std::vector<int16> sliders(gs.slider_vals, gs.slider_vals + NSLIDERS);
+  const std::vector<bool8> toggles(gs.toggle_vals, gs.toggle_vals + NTOGGLES);
   Slider_SetVal(NSLIDERS, 1);
   Slider_Blast(-1, 1);
   Toggle_Blast(a_toggle_enum(NTOGGLES), true);
-  EXPECT_EQ(std::memcmp(&before, &gs, sizeof gs), 0);
+  EXPECT_TRUE(std::equal(sliders.begin(), sliders.end(), gs.slider_vals));
+  EXPECT_TRUE(std::equal(toggles.begin(), toggles.end(), gs.toggle_vals));
   EXPECT_TRUE(g_heard.empty());
   EXPECT_THROW(Slider_Limit_Value(NSLIDERS, 0), QuitCalled);
 

@@ -207,7 +207,7 @@ inline std::string Read_Back_Saved(const std::string& dir, const Places& at, int
   auto script_for = [&](const std::vector<std::string>& ps, const std::vector<std::string>& pics) {
     std::string s = Wait(5);
     for (const std::string& p : ps) s += Answer_Alert(3) + Answer_Open(p) + Menu_Command(302) + Wait(2);
-    if (!pics.empty() && fs::exists(fixture)) {
+    if (!pics.empty()) {
       s += Answer_Alert(3) + Answer_Open(fixture) + Menu_Command(302) + Wait(2) +
            Menu_Command(Panel_Phase(PHOTO_PHASE)) + Wait(2);
       for (const std::string& p : pics) s += Answer_Open(p) + Menu_Command(Panel_Oneshot(PHOTO_NEW_BUTTON)) + Wait(2);
@@ -231,6 +231,7 @@ inline std::string Read_Back_Saved(const std::string& dir, const Places& at, int
     return unread(Run_Once(home, at, path, home + "/err.txt", limit, 1024, 768));
   };
   if (projects.empty() && pictures.empty()) return std::string();
+  if (!pictures.empty() && !fs::exists(fixture)) return "no project " + fixture + " to place the saved pictures on";
   std::string why = read(projects, pictures);
   if (why.empty()) {
     if (std::getenv("VELMOR_SESSION_KEEP") == nullptr) fs::remove_all(home, ec);

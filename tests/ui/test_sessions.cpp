@@ -72,7 +72,9 @@ TEST_F(Sessions, CommandsThatOnceStoppedTheProgramAreRefusedOrDone) {
   };
   for (const auto& c : cases) {
     const session::Outcome o = Expect_Clean(c.what, c.script);
-    if (c.said[0] != 0) EXPECT_NE(o.err.find(c.said), std::string::npos) << c.what << "\n" << o.err;
+    if (c.said[0] != 0) {
+      EXPECT_NE(o.err.find(c.said), std::string::npos) << c.what << "\n" << o.err;
+    }
   }
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/third.png"));
 }

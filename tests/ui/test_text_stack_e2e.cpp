@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DocTestSupport.h"
@@ -253,7 +255,28 @@ int32 Count_Near(const printsheet::Page& page, uint32 rgb) {
   return n;
 }
 
-constexpr uint32 kMagenta = 0xC800C8, kOrange = 0xFF8000;
+// Columns [left, right) of the pixels near a colour in `page` (each channel
+// within 40) that `before` (when given) does not show near it; left >= right
+// for none.
+std::pair<int32, int32> Columns_Near(const printsheet::Page& page, uint32 rgb,
+                                     const printsheet::Page* before = nullptr) {
+  auto near = [rgb](uint32 c) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((c >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 40) return false;
+    return true;
+  };
+  int32 left = page.width, right = 0;
+  for (int32 y = 0; y < page.height; ++y)
+    for (int32 x = 0; x < page.width; ++x)
+      if (near(page.Rgb(x, y)) &&
+          (before == nullptr || x >= before->width || y >= before->height || !near(before->Rgb(x, y)))) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+      }
+  return {left, right};
+}
+
+constexpr uint32 kMagenta = 0xC800C8, kOrange = 0xFF8000, kRed = 0xFF0000;
 
 // A text selected to move or restack keeps its place in the stack: selecting
 // the title under the glowing spiral, or the orange line under the blue one
@@ -321,6 +344,24 @@ TEST_F(TextStack, ASelectedTextKeepsItsPlaceAndBringForwardShows) {
   // its edge falls on the screen).
   const int32 orange = Count_Near(page[3], kOrange);
   ASSERT_GT(orange, 200);
+  // The clicks took the blue line's glow off, and the Tabs selected the
+  // orange line: the selection's frame appeared as wide as the orange line.
+  // (The glow is a pale cyan over white; the panels' pale blue has less green.)
+  const auto glow = [](const printsheet::Page& p) {
+    int32 n = 0;
+    for (int32 y = 0; y < p.height; ++y)
+      for (int32 x = 0; x < p.width; ++x) {
+        const uint32 c = p.Rgb(x, y);
+        n += ((c >> 16) & 0xFF) <= 240 && ((c >> 8) & 0xFF) >= 248 && (c & 0xFF) >= 248;
+      }
+    return n;
+  };
+  EXPECT_LT(glow(page[3]) + 200, glow(page[0]));
+  const auto [frame_left, frame_right] = Columns_Near(page[4], kRed, &page[3]);
+  const auto [orange_left, orange_right] = Columns_Near(page[3], kOrange);
+  ASSERT_LT(orange_left, orange_right);
+  EXPECT_LE(frame_left, orange_left);
+  EXPECT_GE(frame_right, orange_right);
   EXPECT_NEAR(Count_Near(page[4], kOrange), orange, orange / 50);
 
   // On paper: the title under the spiral before, over it after.
