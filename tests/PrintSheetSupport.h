@@ -199,11 +199,10 @@ inline std::vector<PdfImage> Pdf_Images_Listed(const std::string& pdf) {
 struct CropWalk {
   int32 x, y, dx, dy;
 };
-inline std::vector<CropWalk> Crop_Mark_Walks(int32 left, int32 top, int32 right, int32 bottom, int32 mid) {
+inline std::vector<CropWalk> Crop_Mark_Walks(int32 left, int32 top, int32 right, int32 bottom) {
   return {{left, top - 1, 0, -1},    {right, top - 1, 0, -1},    {left, bottom + 1, 0, 1},
           {right, bottom + 1, 0, 1}, {left - 1, top, -1, 0},     {right + 1, top, 1, 0},
-          {left - 1, bottom, -1, 0}, {right + 1, bottom, 1, 0},  {left - 1, mid, -1, 0},
-          {right + 1, mid, 1, 0}};
+          {left - 1, bottom, -1, 0}, {right + 1, bottom, 1, 0}};
 }
 
 // --- The two-up disc sheet -------------------------------------------------------------------

@@ -102,17 +102,38 @@ inline a_template Booklet_Sheet() {
 }
 
 // The booklet's crop marks on the page: walking out from each corner along
-// the line of each side, and from the fold, paper for 1 mm, then the mark
-// for 4 mm, each within tol mm (a dark pixel within `spread` across the walk
-// counts).
+// the line of each side, paper for 1 mm, then the mark for 4 mm; above and
+// below its fold (its middle), paper for 1 mm, then two dashes of 1.5 mm
+// 1 mm apart; and nothing beside it at half its height. Each within tol mm
+// (a dark pixel within `spread` across the walk counts).
 inline void Expect_Booklet_Crop_Marks(const Page& page, int32 spread, double tol) {
   const int32 left = Dots(40), top = Dots(50), right = Dots(160) - 1, bottom = Dots(170) - 1;
-  for (const CropWalk& w : Crop_Mark_Walks(left, top, right, bottom, Dots(110))) {
+  for (const CropWalk& w : Crop_Mark_Walks(left, top, right, bottom)) {
     SCOPED_TRACE(testing::Message() << "from " << w.x << "," << w.y);
     int32 gap, mark;
     page.Walk(w.x, w.y, w.dx, w.dy, spread, gap, mark);
     EXPECT_NEAR(gap / kDotsPerMM, 1.0, tol);
     EXPECT_NEAR(mark / kDotsPerMM, 4.0, tol + 0.05);
+  }
+  const int32 fold = Dots(100);
+  for (const int32 dy : {-1, 1}) {
+    SCOPED_TRACE(testing::Message() << "fold mark " << (dy < 0 ? "above" : "below"));
+    int32 y = dy < 0 ? top - 1 : bottom + 1;
+    for (int32 k = 0; k < 2; ++k) {
+      int32 gap, mark;
+      page.Walk(fold, y, 0, dy, spread, gap, mark);
+      EXPECT_NEAR(gap / kDotsPerMM, 1.0, k == 0 ? tol : tol + 0.05);  // the space between the dashes: what they leave
+      EXPECT_NEAR(mark / kDotsPerMM, 1.5, tol + 0.05);
+      y += dy * (gap + mark);
+    }
+    int32 gap, mark;
+    page.Walk(fold, y, 0, dy, spread, gap, mark);
+    EXPECT_EQ(mark, 0) << "a fold mark is two dashes";
+  }
+  for (const CropWalk& w : {CropWalk{left - 1, Dots(110), -1, 0}, CropWalk{right + 1, Dots(110), 1, 0}}) {
+    int32 gap, mark;
+    page.Walk(w.x, w.y, w.dx, w.dy, spread, gap, mark);
+    EXPECT_EQ(mark, 0) << "a mark beside the booklet at half its height, where nothing folds";
   }
 }
 

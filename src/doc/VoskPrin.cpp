@@ -20,6 +20,7 @@
 #include "pixel/ParsQuik.h"
 #include "platform/MString.h"
 #include "platform/PixMaps.h"
+#include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
 #include "platform/SysErr.h"
 #include "platform/SysInfo.h"
@@ -229,12 +230,17 @@ void UnitCache_Stop() {
 }
 
 namespace {
-// The unit's box on the page, with its bleeds or without them (the cut).
-void Unit_Device_Box(uint32 ux, bool8 bleedf, Rect& dest) {
+// The unit on the page in device pixels, with its bleeds or without them
+// (the cut).
+void Unit_Device_IUnit(uint32 ux, bool8 bleedf, a_iunit& iunit) {
   a_unit adjusted{};
   Calc_Adjusted_Unit(bleedf, true, 1, Calc_Direct_Print_Kind(), g_doc.doc_template.units[ux - 1], adjusted);
-  a_iunit iunit{};
+  iunit = a_iunit{};
   Map_Unit(adjusted, iunit);
+}
+void Unit_Device_Box(uint32 ux, bool8 bleedf, Rect& dest) {
+  a_iunit iunit{};
+  Unit_Device_IUnit(ux, bleedf, iunit);
   dest = iunit.bbox;
 }
 }  // namespace
@@ -282,8 +288,21 @@ void Print_CropMarks(uint32 ux, const Rect& dest) {
   RGBForeColor(kBlack);
   const int32 pen = std::max<int32>(MMT_To_Dots(2), 2);
   const int32 gap = MMT_To_Dots(10), len = MMT_To_Dots(40);
-  const auto mark = [](int32 top, int32 left, int32 bottom, int32 right) {
-    PaintRect(Rect{int16(top), int16(left), int16(bottom), int16(right)});
+  // A mark that would fall on another piece of the sheet (one that abuts
+  // this one) is left out: it would print on that piece, whose own edge
+  // shows the cut there.
+  std::vector<Rect> others;
+  for (uint32 k = 1; k <= g_doc.doc_template.nunits && k <= MAXNUNITS; ++k) {
+    if (k == ux) continue;
+    Rect other;
+    Unit_Device_Box(k, false, other);
+    if (!EmptyRect(other)) others.push_back(other);
+  }
+  const auto mark = [&others](int32 top, int32 left, int32 bottom, int32 right) {
+    const Rect r{int16(top), int16(left), int16(bottom), int16(right)};
+    for (const Rect& o : others)
+      if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) return;
+    PaintRect(r);
   };
   // In line with the cut, beginning outside the bleed printed round it.
   Rect bled;
@@ -295,13 +314,26 @@ void Print_CropMarks(uint32 ux, const Rect& dest) {
     mark(top - gap - len, h, top - gap, h + pen);
     mark(bottom + gap, h, bottom + gap + len, h + pen);
   }
-  // Left and right, in line with the top and bottom (and a booklet's fold).
-  std::vector<int32> rows = {dest.top, int32(dest.bottom) - pen};
-  if (Unit_Kind_Shape(g_doc.doc_template.units[ux - 1].kind) == SHAPE_BOOKLET)
-    rows.push_back((int32(dest.top) + dest.bottom - pen) / 2);
-  for (const int32 v : rows) {
+  // Left and right, in line with the top and bottom.
+  for (const int32 v : {int32(dest.top), int32(dest.bottom) - pen}) {
     mark(v, left - gap - len, v + pen, left - gap);
     mark(v, right + gap, v + pen, right + gap + len);
+  }
+  // Above and below each fold, in line with it: two dashes, so that a fold
+  // mark is never taken for a cut.
+  a_iunit cut{};
+  Unit_Device_IUnit(ux, false, cut);
+  int32 folds[MAX_UNIT_FOLDS];
+  const int32 nfolds = Calc_Unit_Folds(cut, false, folds);
+  const int32 dash = len * 3 / 8, space = len - 2 * dash;
+  const auto dashes = [&](int32 from, int32 h) {
+    mark(from, h, from + dash, h + pen);
+    mark(from + dash + space, h, from + len, h + pen);
+  };
+  for (int32 k = 0; k < nfolds; ++k) {
+    const int32 h = folds[k] - cut.bbox.left + dest.left - pen / 2;
+    dashes(top - gap - len, h);
+    dashes(bottom + gap, h);
   }
 }
 
@@ -361,7 +393,9 @@ void Print_Paper_Test(bool8 chips, uint32 ux) {
   Outline_Shape(ux, true, SOLID_LINE, thin, 0, false, SUPRESS_BLEED, used);
   PenNormal();
   RGBForeColor(kBlack);
-  Crosshair((int32(used.left) + used.right) / 2, (int32(used.top) + used.bottom) / 2, MMT_To_Dots(20));
+  // Only a disc has a centre to mark (its hole).
+  if (Is_Disc_Kind(unit.kind))
+    Crosshair((int32(used.left) + used.right) / 2, (int32(used.top) + used.bottom) / 2, MMT_To_Dots(20));
   if (ux != Largest_Unit()) return;
   Draw_Color_Bars(chips, unit.kind, used);
   Draw_Corner_Mark(200, 200, "20 mm");

@@ -131,7 +131,10 @@ void Calc_Unit_Device_Rect(uint32 ux, Rect& dest);
 // NIL otherwise.
 void Calc_Unit_Clipping(uint32 ux, const Rect& dest, RgnHandle& rgn);
 // Crop marks in line with dest (the unit's cut on the page), beginning
-// outside the unit's bleeds.
+// outside the unit's bleeds; above and below each fold of a folded piece
+// (booklets, wraps, J-cards, tray cards) a fold mark in line with the fold,
+// dashed. A mark that would fall on another unit of the layout (one that
+// abuts this one) is left out.
 void Print_CropMarks(uint32 ux, const Rect& dest);
 void Print_Paper_Test(bool8 chips, uint32 ux);
 void Print_Direct_Test(bool8 chips, uint32 ux);

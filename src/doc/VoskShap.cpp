@@ -735,6 +735,47 @@ void Draw_Crosshair(int16 h, int16 v, int16 size) {
   PaintRect(Rect{To16(v - half), To16(h - off), To16(v + half), To16(h - off + p)});
 }
 
+int32 Calc_Unit_Folds(const a_iunit& iunit, bool8 is_test, int32 (&x)[MAX_UNIT_FOLDS]) {
+  const Rect& b = iunit.bbox;
+  int32 n = 0;
+  const auto add = [&](int32 at) {
+    if (at > b.left && at < b.right && n < MAX_UNIT_FOLDS) x[n++] = at;
+  };
+  if (Box_Empty(b)) return 0;
+  switch (iunit.shape) {
+    case SHAPE_BOOKLET: {
+      const int32 mid = Floor_Div2(int32(b.left) + b.right);
+      if (iunit.imeas[0] == 0) {
+        add(mid);
+      } else {
+        add(mid - iunit.imeas[0] / 2);
+        add(mid + iunit.imeas[0] / 2);
+      }
+      break;
+    }
+    case SHAPE_MULTIPART: {
+      int32 at = b.left;
+      for (int16 m : iunit.imeas) {
+        if (m <= 0) break;
+        at += m;
+        add(at);
+      }
+      break;
+    }
+    case SHAPE_SLIMLINE:
+      if (!is_test && iunit.imeas[0] > 0) add(int32(b.left) + iunit.imeas[0]);
+      break;
+    case SHAPE_JEWELBASE:
+      if (!is_test && iunit.imeas[0] > 0) {
+        add(int32(b.left) + iunit.imeas[0]);
+        add(int32(b.right) - iunit.imeas[0]);
+      }
+      break;
+    default: break;
+  }
+  return n;
+}
+
 void Outline_Shape2(bool8 is_test, bool8 do_outside, bool8 do_inside, a_line_kind linekind, int16 dashthick,
                     int16 dashlen, a_bleed_display bleed_flag, const a_iunit& iunit) {
   const Rect& b = iunit.bbox;
@@ -783,37 +824,9 @@ void Outline_Shape2(bool8 is_test, bool8 do_outside, bool8 do_inside, a_line_kin
     }
   }
   if (do_inside) {
-    switch (iunit.shape) {
-      case SHAPE_BOOKLET: {
-        const int32 mid = Floor_Div2(int32(b.left) + b.right);
-        if (iunit.imeas[0] == 0) {
-          Fold(linekind, dashthick, dashlen, b, mid);
-        } else {
-          Fold(linekind, dashthick, dashlen, b, mid - iunit.imeas[0] / 2);
-          Fold(linekind, dashthick, dashlen, b, mid + iunit.imeas[0] / 2);
-        }
-        break;
-      }
-      case SHAPE_MULTIPART: {
-        int32 x = b.left;
-        for (int16 m : iunit.imeas) {
-          if (m <= 0) break;
-          x += m;
-          Fold(linekind, dashthick, dashlen, b, x);
-        }
-        break;
-      }
-      case SHAPE_SLIMLINE:
-        if (!is_test && iunit.imeas[0] > 0) Fold(linekind, dashthick, dashlen, b, int32(b.left) + iunit.imeas[0]);
-        break;
-      case SHAPE_JEWELBASE:
-        if (!is_test && iunit.imeas[0] > 0) {
-          Fold(linekind, dashthick, dashlen, b, int32(b.left) + iunit.imeas[0]);
-          Fold(linekind, dashthick, dashlen, b, int32(b.right) - iunit.imeas[0]);
-        }
-        break;
-      default: break;
-    }
+    int32 folds[MAX_UNIT_FOLDS];
+    const int32 n = Calc_Unit_Folds(iunit, is_test, folds);
+    for (int32 k = 0; k < n; ++k) Fold(linekind, dashthick, dashlen, b, folds[k]);
   }
   SetPenState(saved);
 }

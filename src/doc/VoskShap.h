@@ -123,6 +123,12 @@ void Outline_Shape(uint32 ux, bool8 is_test, a_line_kind linekind, int16 dashthi
 // less the bleeds.
 void Outline_Shape2(bool8 is_test, bool8 do_outside, bool8 do_inside, a_line_kind linekind, int16 dashthick,
                     int16 dashlen, a_bleed_display bleed_flag, const a_iunit& iunit);
+// Where iunit folds: the x of each vertical fold line inside its box, left
+// to right as the shape gives them (a booklet's middle, or the two sides of
+// its spine; a J-card's panels; a slim case leaf's fold and a tray card's
+// two spine folds, these last two not on test sheets). The count.
+constexpr int32 MAX_UNIT_FOLDS = 4;
+int32 Calc_Unit_Folds(const a_iunit& iunit, bool8 is_test, int32 (&x)[MAX_UNIT_FOLDS]);
 
 // The drawing pieces of outlines. Each draws with a dashthick x dashthick pen
 // in the port's colours; DASHED_LINE in dashes of dashlen (three fifths of it

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -666,6 +667,76 @@ TEST(Catalogue, EveryUnitFlagThePrintingReadsIsOnRealStock) {
   EXPECT_EQ(x.units[0].bleed.bottom, 0.0f);
   EXPECT_GT(x.units[0].bleed.left, 0.0f);
   EXPECT_GT(x.units[0].bleed.top, 0.0f);
+}
+
+// The pieces cut from plain paper (blank stock with crop marks) print their
+// art past the cut by a bleed as wide as the paper allows: every one has a
+// bleed but the wraps that Letter paper is too short for; the bleed stays
+// on the part of the sheet a page printer prints (1/6 in in from its edges)
+// and off the other pieces; and every edge bled has a crop mark (1 to 5 mm
+// out beyond the bleed, in line with the edge) printed clear of the other
+// pieces' art, so that the cut shows.
+TEST(Catalogue, PiecesCutFromPlainPaperBleedWithinThePrintersMargins) {
+  constexpr float kMargin = 25.4f / 6, kOut = 5.0f;
+  const std::set<std::string> no_room = {"_ DVD case wrap (Letter)", "_ Blu-ray case wrap (Letter)"};
+  const auto meets = [](float l, float t, float r, float b, const a_frect& o) {
+    return l < o.right && o.left < r && t < o.bottom && o.top < b;
+  };
+  int pieces = 0;
+  for (uint32 i = 1; i <= NTEMPLATES; ++i) {
+    a_ctemplate c;
+    Get_CTemplate(i, c);
+    if (c.label[0] != '_' || (c.tflags & Bit(IS_CDPRINTER)) != 0) continue;
+    const a_template x = Expand_Ok(c);
+    if (x.nunits < 1 || (x.units[0].uflags & Bit(UNIT_CROPMARKS)) == 0) continue;
+    ++pieces;
+    SCOPED_TRACE(c.label);
+    const bool turned = (c.tflags & Bit(IS_LANDSCAPE)) != 0;
+    const float pw = turned ? c.papersize.y : c.papersize.x, ph = turned ? c.papersize.x : c.papersize.y;
+    bool bled = false;
+    std::vector<a_frect> bleds(x.nunits);
+    for (uint32 k = 0; k < x.nunits; ++k) {
+      const a_frect& b = x.units[k].bbox;
+      const a_frect& e = x.units[k].bleed;
+      bleds[k] = a_frect{b.left - e.left, b.top - e.top, b.right + e.right, b.bottom + e.bottom};
+      bled = bled || e.left > 0 || e.top > 0 || e.right > 0 || e.bottom > 0;
+    }
+    EXPECT_EQ(bled, no_room.count(c.label) == 0);
+    for (uint32 k = 0; k < x.nunits; ++k) {
+      const a_frect& b = x.units[k].bbox;
+      const a_frect& e = x.units[k].bleed;
+      const a_frect& o = bleds[k];
+      // On the printed part of the sheet, where there is a bleed.
+      EXPECT_TRUE(e.left == 0 || o.left >= kMargin - 0.01f) << "unit " << k + 1 << " left";
+      EXPECT_TRUE(e.top == 0 || o.top >= kMargin - 0.01f) << "unit " << k + 1 << " top";
+      EXPECT_TRUE(e.right == 0 || o.right <= pw - kMargin + 0.01f) << "unit " << k + 1 << " right";
+      EXPECT_TRUE(e.bottom == 0 || o.bottom <= ph - kMargin + 0.01f) << "unit " << k + 1 << " bottom";
+      // A crop mark shows: printable, and clear of every other piece with its bleed.
+      const auto clear = [&](float l, float t, float r, float btm) {
+        if (l < kMargin || t < kMargin || r > pw - kMargin || btm > ph - kMargin) return false;
+        for (uint32 j = 0; j < x.nunits; ++j)
+          if (j != k && meets(l, t, r, btm, bleds[j])) return false;
+        return true;
+      };
+      for (const float edge : {b.left, b.right - 0.2f}) {
+        const bool side_bled = edge == b.left ? e.left > 0 : e.right > 0;
+        if (!side_bled) continue;
+        EXPECT_TRUE(clear(edge, o.top - kOut, edge + 0.2f, o.top - 1) ||
+                    clear(edge, o.bottom + 1, edge + 0.2f, o.bottom + kOut))
+            << "unit " << k + 1 << ": no crop mark shows its cut at " << edge << " mm";
+      }
+      for (const float edge : {b.top, b.bottom - 0.2f}) {
+        const bool side_bled = edge == b.top ? e.top > 0 : e.bottom > 0;
+        if (!side_bled) continue;
+        EXPECT_TRUE(clear(o.left - kOut, edge, o.left - 1, edge + 0.2f) ||
+                    clear(o.right + 1, edge, o.right + kOut, edge + 0.2f))
+            << "unit " << k + 1 << ": no crop mark shows its cut at " << edge << " mm";
+      }
+      for (uint32 j = 0; j < x.nunits; ++j)
+        EXPECT_TRUE(j == k || !meets(o.left, o.top, o.right, o.bottom, x.units[j].bbox)) << k + 1 << " over " << j + 1;
+    }
+  }
+  EXPECT_GE(pieces, 30);
 }
 
 // --- Paper names ------------------------------------------------------------------------

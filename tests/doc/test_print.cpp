@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "doc/VoskPrin.h"
 #include "doc/VoskRend.h"
+#include "doc/VoskShap.h"
 #include "host/HostByteOrder.h"
 #include "host/HostCodecs.h"
 #include "host/HostFiles.h"
@@ -127,7 +128,8 @@ TEST_F(Printing, TwoUpDiscSheetPlacesEachDiscAndItsClone) {
 }
 
 // A booklet's crop marks: 4 mm long, starting 1 mm outside its box, in line
-// with its sides and, for a booklet, its middle.
+// with its sides; dashed fold marks above and below its middle, where it
+// folds.
 TEST_F(Printing, BookletCropMarksStartOneMillimetreOutside) {
   Open(printsheet::Booklet_Sheet());
   const Page page = Printed(Print1_Doc);
@@ -157,6 +159,47 @@ TEST_F(Printing, TestSheetCornerMarksAtTheirDistances) {
   // 6 mm is 70 dots; inside its black frame 68 x 68 are the chip's colour.
   EXPECT_EQ(red, 68 * 68);
   EXPECT_EQ(blue, 68 * 68);
+}
+
+// Two labels that abut, one above the other (J-cards on a Letter sheet lie
+// so): the marks of the pair stand outside it, and none prints on the
+// other label's picture where their edges meet.
+TEST_F(Printing, CropMarksLeaveAnAbuttingLabelAlone) {
+  const uint32 crop = uint32(1) << UNIT_CROPMARKS;
+  Open(Sheet({Unit(UNIT_RECT, 40, 50, 100, 50, crop), Unit(UNIT_RECT, 40, 100, 100, 50, crop)}));
+  const Page page = Printed(Print1_Doc);
+  ASSERT_GT(page.width, 0);
+  // Where the lower label's marks above its sides would be: the upper
+  // label's red picture.
+  for (const int32 x : {Dots(40), Dots(140) - 1})
+    for (int32 y = Dots(95.5); y < Dots(99.5); ++y) EXPECT_FALSE(page.Dark(x, y)) << x << "," << y;
+  // The pair's own marks: above the upper label, below the lower one.
+  for (const auto& [y, dy] : {std::pair<int32, int32>{Dots(50) - 1, -1}, {Dots(150), 1}}) {
+    int32 gap, mark;
+    page.Walk(Dots(40), y, 0, dy, 0, gap, mark);
+    EXPECT_NEAR(gap / kDotsPerMM, 1.0, 0.1);
+    EXPECT_NEAR(mark / kDotsPerMM, 4.0, 0.15);
+  }
+}
+
+// The test sheet marks the centre of a disc (its hole) with a crosshair, and
+// of nothing else.
+TEST_F(Printing, TestSheetCrosshairOnDiscsOnly) {
+  info_is_cmdline = true;  // no print dialog
+  for (const uint8 kind : {uint8(UNIT_RECT), uint8(UNIT_CD), uint8(UNIT_JEWEL_LID1), uint8(UNIT_MINICD_RING)}) {
+    SCOPED_TRACE(int(kind));
+    Open(Sheet({Unit(kind, 60, 60, 90, 90)}));
+    const Page page = Printed(Print_Test);
+    ASSERT_GT(page.width, 0);
+    // The 4-mm cross about the centre (105, 105) mm, away from the outline,
+    // the layout's name and the chips.
+    int32 across = 0, down = 0;
+    for (int32 k = Dots(103); k <= Dots(107); ++k) across += page.Dark(k, Dots(105)), down += page.Dark(Dots(105), k);
+    const bool disc = Is_Disc_Kind(kind);
+    EXPECT_EQ(across >= Dots(3.5), disc) << across;
+    EXPECT_EQ(down >= Dots(3.5), disc) << down;
+  }
+  info_is_cmdline = false;
 }
 
 // An outline sheet of another layout prints that layout's outlines (no

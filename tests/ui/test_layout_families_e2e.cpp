@@ -10,7 +10,8 @@
 // sides, the document's ink keeps within half a millimetre of its units and
 // their bleeds (and
 // the crop marks of pieces cut from plain paper stand in line with their
-// edges), and the photo printed. Snapshots go to <build>/e2e/families/.
+// edges outside the bleed, their fold marks in line with their folds), and
+// the photo printed. Snapshots go to <build>/e2e/families/.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -96,6 +97,33 @@ class LayoutFamilies : public openlog::Session, public ::testing::WithParamInter
     return out;
   }
 };
+
+// Where a unit folds, millimetres across the page: from the measures its
+// shape gives (a booklet's middle or its spine's two sides, a J-card's
+// panels, a slim case leaf's fold, a tray card's spines).
+std::vector<double> Folds_Of(const a_unit& u) {
+  const double l = u.bbox.left, r = u.bbox.right;
+  std::vector<double> out;
+  switch (Unit_Kind_Shape(u.kind)) {
+    case SHAPE_BOOKLET:
+      if (u.meas[0] == 0) out = {(l + r) / 2};
+      else out = {(l + r) / 2 - u.meas[0] / 2, (l + r) / 2 + u.meas[0] / 2};
+      break;
+    case SHAPE_MULTIPART: {
+      double x = l;
+      for (const float m : u.meas) {
+        if (m <= 0) break;
+        x += m;
+        if (x < r) out.push_back(x);
+      }
+      break;
+    }
+    case SHAPE_SLIMLINE: out = {l + u.meas[0]}; break;
+    case SHAPE_JEWELBASE: out = {l + u.meas[0], r - u.meas[0]}; break;
+    default: break;
+  }
+  return out;
+}
 
 // The first dark pixel from `from` towards `to` along row y (horizontal) or
 // column x (vertical), a neighbouring line counting too; -1 when none.
@@ -192,9 +220,10 @@ TEST_P(LayoutFamilies, ChosenPhotographedTypedAndPrintedWhereTheLayoutSays) {
     EXPECT_NEAR(mm, sd.edge, 0.5) << f.layout << ": the " << sd.side << " side";
   }
 
-  // The document: ink only within half a millimetre of its units, or on the
-  // crop marks 1 to 5 mm out in line with the edges of pieces cut from plain
-  // paper; the photo printed on the measured unit.
+  // The document: ink only within half a millimetre of its units and their
+  // bleeds, or on the crop marks 1 to 5 mm out beyond the bleed in line with
+  // the edges and folds of pieces cut from plain paper; the photo printed on
+  // the measured unit.
   std::vector<uint8> allowed(size_t(doc.width) * size_t(doc.height), 0);
   const auto allow = [&](double l, double tp, double r, double bt) {
     for (int32 yy = std::max(0, Dots(tp)); yy < std::min(doc.height, Dots(bt)); ++yy)
@@ -208,15 +237,16 @@ TEST_P(LayoutFamilies, ChosenPhotographedTypedAndPrintedWhereTheLayoutSays) {
     allow(u.left - bl.left - 0.5, u.top - bl.top - 0.5, u.right + bl.right + 0.5, u.bottom + bl.bottom + 0.5);
     if ((x.units[i].uflags & (1u << UNIT_CROPMARKS)) == 0) continue;
     cropped = true;
-    for (double ex : {double(u.left), double(u.right)}) {
-      allow(ex - 0.5, u.top - 5.5, ex + 0.5, u.top - 0.5);
-      allow(ex - 0.5, u.bottom + 0.5, ex + 0.5, u.bottom + 5.5);
+    std::vector<double> across = Folds_Of(x.units[i]);
+    across.push_back(u.left);
+    across.push_back(u.right);
+    for (const double ex : across) {
+      allow(ex - 0.5, u.top - bl.top - 5.5, ex + 0.5, u.top - bl.top - 0.5);
+      allow(ex - 0.5, u.bottom + bl.bottom + 0.5, ex + 0.5, u.bottom + bl.bottom + 5.5);
     }
-    // Booklets and wraps are marked at their middle too.
-    const bool middle = Unit_Kind_Shape(x.units[i].kind) == SHAPE_BOOKLET;
-    for (double ey : {double(u.top), double(u.bottom), middle ? (double(u.top) + u.bottom) / 2 : double(u.top)}) {
-      allow(u.left - 5.5, ey - 0.5, u.left - 0.5, ey + 0.5);
-      allow(u.right + 0.5, ey - 0.5, u.right + 5.5, ey + 0.5);
+    for (const double ey : {double(u.top), double(u.bottom)}) {
+      allow(u.left - bl.left - 5.5, ey - 0.5, u.left - bl.left - 0.5, ey + 0.5);
+      allow(u.right + bl.right + 0.5, ey - 0.5, u.right + bl.right + 5.5, ey + 0.5);
     }
   }
   int32 stray = 0, inked = 0;
@@ -232,10 +262,18 @@ TEST_P(LayoutFamilies, ChosenPhotographedTypedAndPrintedWhereTheLayoutSays) {
   EXPECT_GT(inked, std::min(Dots(b.right - b.left) * Dots(b.bottom - b.top) / 20, Dots(20) * Dots(20)))
       << f.layout << ": the photo did not print";
   if (cropped) {
-    // The crop mark above the unit's left edge, in line with it.
-    const int32 at = First_Dark(doc, true, Dots(b.top - 3), Dots(b.left - 2), Dots(b.left + 2));
-    ASSERT_GE(at, 0) << f.layout << ": no crop mark above the left edge";
-    EXPECT_NEAR((at + 0.5) / printsheet::kDotsPerMM, b.left, 0.5) << f.layout << ": crop mark";
+    // The crop mark beyond the bleed below the unit's left edge, in line
+    // with it, and the first dash of the fold mark below each fold.
+    const a_unit& unit = x.units[f.unit - 1];
+    std::vector<std::pair<double, double>> marks = {{b.left, b.bottom + unit.bleed.bottom + 3}};
+    for (const double fold : Folds_Of(unit)) marks.push_back({fold, b.bottom + unit.bleed.bottom + 1.75});
+    for (const auto& [mx, my] : marks) {
+      const int32 at = First_Dark(doc, true, Dots(my), Dots(mx - 2), Dots(mx + 2));
+      ASSERT_GE(at, 0) << f.layout << ": no mark below " << mx << " mm";
+      EXPECT_NEAR((at + 0.5) / printsheet::kDotsPerMM, mx, 0.5) << f.layout << ": the mark below " << mx << " mm";
+    }
+    EXPECT_EQ(marks.size() > 1, Unit_Kind_Shape(f.kind) != SHAPE_RECT && Unit_Kind_Shape(f.kind) != SHAPE_ROUNDRECT)
+        << f.layout << ": a folded piece has fold marks";
   }
 }
 
