@@ -231,6 +231,13 @@ void Calc_Checkbox_Bounds(const Rect& box, Rect& r) {
   r = Centred(box, big ? 69 : 47, big ? 30 : 23);
 }
 
+void Calc_Checkbox_Tick(const Rect& badge, Rect& ck) {
+  const int16 h = int16(badge.bottom - badge.top);
+  const int16 side = int16(h * 3 / 5);
+  ck = Rect{int16(badge.top + (h - side) / 2), int16(badge.left + (h - side) / 2),
+            int16(badge.top + (h - side) / 2 + side), int16(badge.left + (h - side) / 2 + side)};
+}
+
 void Unit_Number_Paint1(uint32 ux, const Rect& box, bool8 hilite) {
   const Rect c = Centred(box, 24, 24);
   SetForeColor(hilite ? 215 : 220, hilite ? 140 : 220, hilite ? 139 : 220);
@@ -251,9 +258,8 @@ void Unit_CheckNum_Paint1(uint32 ux, const Rect& box, bool8 hilite) {
   PenNormal();
   FrameRoundRect(badge, 8, 8);
   // The check box at the left, the number at the right.
-  const int16 side = int16(h * 3 / 5);
-  const Rect ck{int16(badge.top + (h - side) / 2), int16(badge.left + (h - side) / 2),
-                int16(badge.top + (h - side) / 2 + side), int16(badge.left + (h - side) / 2 + side)};
+  Rect ck;
+  Calc_Checkbox_Tick(badge, ck);
   SetForeColor(255, 255, 255);
   PaintRect(ck);
   SetForeColor(60, 60, 60);
@@ -362,6 +368,27 @@ bool8 PrintPreview_Find(Point pt, uint32& ux) {
   a_coord_mapping mapping;
   PrintPreview_Main_Mapping(mapping);
   return Preview_Find_With(mapping, pt, ux);
+}
+
+bool8 PrintPreview_Find_Tick(Point pt, uint32& ux) {
+  ux = 0;
+  const uint32 n = g_doc.doc_open ? std::min<uint32>(g_doc.doc_template.nunits, MAXNUNITS) : 0;
+  if (n < 2) return false;
+  a_coord_mapping mapping;
+  PrintPreview_Main_Mapping(mapping);
+  Push_Mapping(mapping);
+  for (uint32 i = 1; i <= n && ux == 0; ++i) {
+    a_iunit iunit;
+    if (!Map_Doc_Unit(i, false, true, iunit)) continue;
+    Rect badge, ck;
+    Calc_Checkbox_Bounds(iunit.bbox, badge);
+    Calc_Checkbox_Tick(badge, ck);
+    // A little room round the box, within the badge.
+    InsetRect(ck, -3, -3);
+    if (PtInRect(pt, ck) && PtInRect(pt, badge)) ux = i;
+  }
+  Pop_Mapping();
+  return ux != 0;
 }
 
 // --- The examples browser ----------------------------------------------------------------

@@ -59,12 +59,19 @@ void Unit_CheckNum_Paint1(uint32 ux, const Rect& box, bool8 hilite);
 // The badge of Unit_CheckNum_Paint1: 69 x 30 for a box of at least 138 x
 // 60, else 47 x 23, centred on box.
 void Calc_Checkbox_Bounds(const Rect& box, Rect& r);
+// The check box within a badge: a square of three fifths of its height at
+// its left.
+void Calc_Checkbox_Tick(const Rect& badge, Rect& ck);
 // The whole preview in the main window over bounds: the document area in
 // the pasteboard grey, the preview over it.
 void PrintPreview_Paint(const Rect& bounds);
 // The first unit whose region under the main window's preview mapping holds
 // pt; FALSE when none.
 bool8 PrintPreview_Find(Point pt, uint32& ux);
+// The unit whose badge's check box (a few pixels round it) under the main
+// window's preview mapping holds pt, in a layout of more than one unit;
+// FALSE when none.
+bool8 PrintPreview_Find_Tick(Point pt, uint32& ux);
 // (The preview's presses and the marking of units are the interface's:
 // ui/VoskBrow.h.)
 

@@ -106,8 +106,10 @@ void PaperKind_Set(int32 row);
 // Sound 130, row selected in the entry list, the paper preview repainted.
 void PaperList_Set(int32 row);
 // Up and down one row, page up and down by the visible rows less one, Home
-// to row 1, End to the last row; the row held to the list. TRUE for those
-// keys (sound 136 when the row stays), FALSE for every other key.
+// to row 1, End to the last row; the row held to the list. A character
+// typed (without Ctrl) finds the row that begins with what has been typed
+// (platform/SysFind.h; sound 136 when none does). TRUE for those keys
+// (sound 136 when the row stays), FALSE for every other key.
 bool8 PaperList_KeyFilter(const a_keystroke& key);
 // A press on a row selects it, a press beside the rows sounds 136; without a
 // button pressed the pointer is the finger over a row, the arrow elsewhere.

@@ -11,6 +11,8 @@
 #include "host/HostClock.h"
 #include "pixel/DrawUtilList.h"
 #include "platform/Controls.h"
+#include "platform/Events.h"
+#include "platform/SysFind.h"
 #include "platform/SysSound.h"
 #include "platform/UString.h"
 #include "platform/VoskErr.h"
@@ -29,6 +31,9 @@ constexpr size_t kBrandLen = 33;
 // How the grouping list was built last: its rows' keys are brands' first
 // entries when TRUE, kinds otherwise.
 bool8 g_by_brand = false;
+
+// What has been typed into the layouts' list to find a row.
+a_type_find g_typed{};
 
 // The first visible row each list was painted with last (for the thumb).
 int32 g_kind_painted = 0;
@@ -70,8 +75,10 @@ void Paint_List(const a_listbox_desc& desc) {
   Painted_Of(desc) = First_Visible(desc);
 }
 
-// The list is empty, row 1 selected and shown first.
+// The list is empty, row 1 selected and shown first (what was typed to
+// find a row of it counts no more).
 void Clear_List(a_listbox_desc& desc) {
+  if (&desc == &gs.paper_list_desc) g_typed = a_type_find{};
   desc.nlist = 0;
   desc.hix = 1;
   if (desc.scrollbar != nullptr) SetControlValue(desc.scrollbar, 1);
@@ -298,11 +305,33 @@ void PaperList_Set(int32 row) {
   if (g_paper_echo_proc != nullptr) g_paper_echo_proc();
 }
 
+namespace {
+// A character typed into the list: the row that begins with what has been
+// typed (sound 136 when none does).
+bool8 Type_To_Find(const a_keystroke& key) {
+  const a_listbox_desc& desc = gs.paper_list_desc;
+  // A character beyond ASCII comes as 126 with its Unicode beside it.
+  const UniChar c = key.charcode == 126 ? key.unicode : UniChar(key.charcode);
+  if (c < 0x20 || c == 0x7F || (key.mods & Keymod_Bit(OPTIONKEY)) != 0) return false;
+  Type_Find_Add(g_typed, c, TickCount());
+  const int32 row = Type_Find_Row(g_typed, Rows(desc), desc.hix, [&desc](int32 r, UStrSpan out) {
+    const UniChar* text = desc.list[r - 1].uss;
+    for (size_t i = 0; i + 1 < out.size() && text[i] != 0; ++i) out[i] = text[i];
+  });
+  if (row == 0)
+    Sound_Effect(SND_LIMIT);
+  else if (row != desc.hix)
+    PaperList_Set(row);
+  return true;
+}
+}  // namespace
+
 bool8 PaperList_KeyFilter(const a_keystroke& key) {
   const a_listbox_desc& desc = gs.paper_list_desc;
   const int32 n = Rows(desc);
   const int32 row = desc.hix;
   int64 wanted = row;
+  if (Type_To_Find(key)) return true;
   switch (key.virtcode) {
     case VK_UP: wanted = int64(row) - 1; break;
     case VK_DOWN: wanted = int64(row) + 1; break;
@@ -336,8 +365,11 @@ void PaperList_ThumbAction(int16, HWND ctrl) { Thumb_List(gs.paper_list_desc, ct
 
 void VoskTmpl_Init() {
   g_by_brand = false;
+  g_typed = a_type_find{};
   g_kind_painted = 0;
   g_list_painted = 0;
-  Set_Scroll_Actions(SCROLL_PAPER_KIND, PaperKind_NonThumbAction, PaperKind_ThumbAction);
-  Set_Scroll_Actions(SCROLL_PAPER_LIST, PaperList_NonThumbAction, PaperList_ThumbAction);
+  Set_Scroll_Actions(SCROLL_PAPER_KIND, PaperKind_NonThumbAction, PaperKind_ThumbAction,
+                     [] { return gs.paper_kind_desc.area; });
+  Set_Scroll_Actions(SCROLL_PAPER_LIST, PaperList_NonThumbAction, PaperList_ThumbAction,
+                     [] { return gs.paper_list_desc.area; });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostClock.h"
 #include "host/HostControlsCore.h"
 
 using namespace hostctl;
@@ -26,7 +27,12 @@ struct Combo : Base {
   int32 hot = -1;
   int32 top = 0;  // first row shown in the list
   bool closing = false;
+  // The characters typed one after another to find an item, and when the
+  // last came (a pause of more than a second begins afresh).
+  std::u16string typed;
+  uint32 typed_at = 0;
 };
+constexpr uint32 kTypePauseMillis = 1000;
 
 struct ComboList {
   HWND combo = nullptr;
@@ -338,8 +344,17 @@ LRESULT Combo_Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CHAR: {
       const char16_t c = char16_t(wparam);
       if (c < 0x20) return 0;
-      const char16_t key[2] = {c, 0};
-      const LRESULT i = Combo_Find(st, WPARAM(intptr_t(st->list ? st->hot : st->sel)), reinterpret_cast<LPARAM>(key), false);
+      // Typed on: the item that begins with all that was typed, from the one
+      // shown; the same letter again and again steps through its items.
+      const uint32 now = Host_Clock_Millis();
+      if (now - st->typed_at > kTypePauseMillis || st->typed.size() >= 64) st->typed.clear();
+      st->typed_at = now;
+      st->typed += c;
+      const bool repeated = st->typed.find_first_not_of(st->typed[0]) == std::u16string::npos;
+      const std::u16string key = repeated ? std::u16string(1, c) : st->typed;
+      const int32 cur = st->list ? st->hot : st->sel;
+      const LRESULT i = Combo_Find(st, WPARAM(intptr_t(repeated ? cur : cur - 1)), reinterpret_cast<LPARAM>(key.c_str()),
+                                   false);
       if (i != CB_ERR) Combo_Select_User(hwnd, st, int32(i));
       return 0;
     }

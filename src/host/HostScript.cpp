@@ -302,6 +302,12 @@ void Run_Input(const HostScriptCmd& c) {
       if (up) hostwin::Input_Button(0, false, p);
       break;
     }
+    case HostScriptOp::WHEEL: {
+      HWND m = Main_Or_Complain(c);
+      if (!m) break;
+      hostwin::Input_Wheel(-c.n * 120, Screen_Of(m, c.a, c.b));
+      break;
+    }
     case HostScriptOp::SIGNAL:
       // Through the process's own handler, as a signal from outside comes.
       raise(c.a);
@@ -465,6 +471,17 @@ bool Host_Script_Parse(std::string_view text, const std::string& name, std::vect
       }
       c.op = cmd == "down" ? HostScriptOp::DOWN : cmd == "move" ? HostScriptOp::MOVE
              : cmd == "up" ? HostScriptOp::UP : HostScriptOp::CLICK;
+      c.a = int32(v);
+      c.b = int32(v2);
+    } else if (cmd == "wheel") {
+      int64 n = 0;
+      if (nargs != 3 || !Parse_Int(words[1], -100, 100, n) || n == 0 ||
+          !Parse_Int(words[2], -kMaxCoord, kMaxCoord, v) || !Parse_Int(words[3], -kMaxCoord, kMaxCoord, v2)) {
+        fail("wheel needs the notches (-100 to 100, not 0) and two whole numbers X Y");
+        continue;
+      }
+      c.op = HostScriptOp::WHEEL;
+      c.n = int32(n);
       c.a = int32(v);
       c.b = int32(v2);
     } else if (cmd == "menu") {

@@ -24,6 +24,10 @@
 //   move X Y            mouse to (X, Y)
 //   up X Y              left button up at (X, Y)
 //   click X Y           down and up at (X, Y)
+//   wheel N X Y         the mouse wheel turned N notches with the pointer at
+//                       (X, Y): N above 0 rolls it towards the user (down a
+//                       list), below 0 away; like `key`, the turn goes
+//                       straight to the program
 //   menu ID             the menu command ID (WM_COMMAND to the main window);
 //                       refused, with a line on standard error, while a
 //                       dialog has the main window disabled
@@ -41,7 +45,7 @@
 //
 // Pacing: a command runs when the program looks for input and finds none it
 // wants (PeekMessage / GetMessage / the idle wait). At most one input command
-// (key, hold, release, type, down, move, up, click, menu) runs per look, so a
+// (key, hold, release, type, down, move, up, click, wheel, menu) runs per look, so a
 // tracking loop sees each step; `wait` holds the script until the tick clock has moved on.
 // `answer` lines are taken in order, and a dialog that asks for an answer
 // while the next script line is an `answer` takes it at once. When a
@@ -58,7 +62,8 @@
 #include "host/HostWin.h"
 #include "platform/Types.h"
 
-enum class HostScriptOp { WAIT, KEY, HOLD, RELEASE, TYPE, DOWN, MOVE, UP, CLICK, MENU, ANSWER, SNAPSHOT, QUIT, SIGNAL };
+enum class HostScriptOp { WAIT, KEY, HOLD, RELEASE, TYPE, DOWN, MOVE, UP, CLICK, WHEEL, MENU, ANSWER, SNAPSHOT, QUIT,
+                          SIGNAL };
 
 enum HostAnswerKind : int32 { HOST_ANSWER_OPEN = 0, HOST_ANSWER_SAVE = 1, HOST_ANSWER_FOLDER = 2,
                               HOST_ANSWER_ALERT = 3, HOST_ANSWER_COLOR = 4 };
@@ -71,7 +76,7 @@ struct HostScriptKey {
 struct HostScriptCmd {
   HostScriptOp op = HostScriptOp::WAIT;
   int32 line = 0;                   // 1-based line in the file
-  int32 a = 0, b = 0;               // ticks, X, Y, menu id, alert button, signal
+  int32 a = 0, b = 0, n = 0;        // ticks, X, Y, menu id, alert button, signal; wheel notches
   std::string text;                 // type text, answer path, snapshot path
   HostAnswerKind kind = HOST_ANSWER_OPEN;
   std::vector<HostScriptKey> keys;  // key: modifiers first, the key last; hold, release: the modifiers

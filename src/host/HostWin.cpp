@@ -4,6 +4,7 @@
 #include "host/HostWin.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -645,6 +646,28 @@ int32 MapWindowPoints(HWND from, HWND to, POINT* pts, UINT count) {
   return int32(uint32(uint16(dx)) | (uint32(uint16(dy)) << 16));
 }
 
+namespace {
+// A window of its own shown with part of it past the screen's edge: a
+// person could not see or reach that part. Said on standard error, once
+// until it fits again, for scripted runs and whoever reads them. Framed
+// windows only (the main window, dialogs, modal windows): menus, tips and
+// open lists place themselves.
+void Check_On_Screen(HostWindowRec* w) {
+  if (w == nullptr || !w->visible || w->minimized || (w->style & WS_CHILD)) return;
+  if ((w->style & WS_POPUP) && (w->style & (WS_CAPTION | WS_DLGFRAME)) == 0) return;
+  const RECT& r = w->wrect;
+  const bool fits = r.left >= 0 && r.top >= 0 && r.right <= g_screen_w && r.bottom <= g_screen_h;
+  if (fits || w->said_off_screen) {
+    w->said_off_screen = !fits;
+    return;
+  }
+  w->said_off_screen = true;
+  std::fprintf(stderr, "velmor: the window \"%s\" (%d x %d at %d, %d) does not fit the screen of %d x %d\n",
+               Host_Utf16_To_Utf8(w->title).c_str(), int(r.right - r.left), int(r.bottom - r.top), int(r.left),
+               int(r.top), int(g_screen_w), int(g_screen_h));
+}
+}  // namespace
+
 bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, UINT flags) {
   HostWindowRec* w = Live(hwnd);
   if (!w) return false;
@@ -664,7 +687,10 @@ bool SetWindowPos(HWND hwnd, HWND after, int32 x, int32 y, int32 cx, int32 cy, U
   const bool sized = wp.cx != old.right - old.left || wp.cy != old.bottom - old.top;
   if (flags & SWP_FRAMECHANGED) Frame_For(w);
   w->wrect = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
-  if (moved || sized || (flags & SWP_FRAMECHANGED)) Layout_Changed();
+  if (moved || sized || (flags & SWP_FRAMECHANGED)) {
+    Layout_Changed();
+    Check_On_Screen(w);
+  }
   const bool client_sized = w->Client_W() != old_cw || w->Client_H() != old_ch;
   if (client_sized || (flags & SWP_FRAMECHANGED)) {
     Fit_Surface(w);
@@ -820,6 +846,7 @@ bool ShowWindow(HWND hwnd, int32 cmd) {
   }
   if (!Live(hwnd)) return was;
   if (!was && w->visible) {
+    Check_On_Screen(w);
     InvalidateRect(hwnd, nullptr, true);
     if (top && !activate) Raise_Top(hwnd);
     if (!g_main && top) g_main = hwnd;
@@ -1034,6 +1061,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         HWND f = GetFocus();
         if (!f || GetAncestorTop(f) != hwnd) SetFocus(hwnd);
       }
+      return 0;
+    case WM_MOUSEWHEEL:
+      // A child that does not scroll by the wheel leaves it to its parent.
+      if ((w->style & WS_CHILD) && Live(w->parent)) return SendMessage(w->parent, msg, wparam, lparam);
       return 0;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_NCLBUTTONDOWN:

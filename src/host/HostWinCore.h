@@ -50,6 +50,7 @@ struct HostWindowRec {
   HMENU menu = nullptr;
   uint64 generation = 1;
   bool destroying = false;
+  bool said_off_screen = false;  // a window shown past the screen's edge was reported
   int32 Client_W() const { return std::max<int32>(0, wrect.right - wrect.left - frame_l - frame_r); }
   int32 Client_H() const { return std::max<int32>(0, wrect.bottom - wrect.top - frame_t - frame_b); }
 };

@@ -597,5 +597,9 @@ void VoskLayer_Init() {
   g_insertpoint = 0;
   g_drag_layer = 0;
   g_last_hotzone.reset();
-  Set_Scroll_Actions(SCROLL_LAYER_BAR, LayerBar_NonThumbAction, LayerBar_ThumbAction);
+  Set_Scroll_Actions(SCROLL_LAYER_BAR, LayerBar_NonThumbAction, LayerBar_ThumbAction, [] {
+    HWND window = nullptr;
+    Rect box{0, 0, 0, 0};
+    return Bar_Shown(window, box) && window == gs.outer_window ? box : Rect{0, 0, 0, 0};
+  });
 }

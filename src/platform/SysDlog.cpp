@@ -142,14 +142,18 @@ LRESULT Item_Subclass_Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   auto it = g_item_procs.find(hwnd);
   const WNDPROC old = it != g_item_procs.end() ? it->second : DefWindowProc;
   if (msg == WM_NCDESTROY && it != g_item_procs.end()) g_item_procs.erase(it);
-  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
+  // An item that wants every key now (a pop-up list that is open: Return
+  // takes the row, Escape closes it) keeps its keys from the filter.
+  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) &&
+      (CallWindowProc(old, hwnd, WM_GETDLGCODE, wparam, 0) & DLGC_WANTALLKEYS) == 0) {
     HWND dialog = GetParent(hwnd);
     if (dialog != nullptr && Offer_Key(dialog, wparam)) return 0;
   }
   return CallWindowProc(old, hwnd, msg, wparam, lparam);
 }
 
-// Keys that the items of a dialog get are shown to its filter first.
+// Keys that the items of a dialog get are shown to its filter first, but
+// for an item that wants them all (an open pop-up list).
 void Subclass_Items(HWND dialog) {
   for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
     if (Is_Class(c, kClassUser) || g_item_procs.count(c) != 0) continue;

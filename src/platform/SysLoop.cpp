@@ -1,7 +1,10 @@
 #include "platform/SysLoop.h"
 
+#include <algorithm>
+
 #include "host/HostDialog.h"
 #include "platform/Controls.h"
+#include "platform/QDRect.h"
 #include "platform/SysDlog.h"
 #include "platform/SysInfo.h"
 #include "platform/SysKey.h"
@@ -58,6 +61,8 @@ namespace {
 constexpr int16 kMaxHidden = 4;
 int16 g_nhidden = 0;
 HWND g_hidden[kMaxHidden + 1];
+// The part of a notch the mouse wheel has turned that has not scrolled yet.
+int32 g_wheel_rest = 0;
 
 a_keymod_set Mods_From_Flags(WPARAM flags) {
   a_keymod_set m = 0;
@@ -76,7 +81,7 @@ bool Is_Special_Key(int32 vk) {
 }
 
 // The keystroke of a key that carries no character (arrows, paging keys,
-// function keys, Delete); FALSE for every other key.
+// function keys, Delete, "=" and "-" with Ctrl); FALSE for every other key.
 bool8 Special_Keystroke(WPARAM wParam, a_keystroke& k) {
   const int32 vk = int32(wParam & 0xFF);
   a_keymod_set mods = 0;
@@ -87,6 +92,12 @@ bool8 Special_Keystroke(WPARAM wParam, a_keystroke& k) {
   }
   if (vk == VK_DELETE) {
     k = Key(uint8(VK_DELETE), 127, 126, mods);
+    return true;
+  }
+  // Ctrl with the "=" or the "-" key makes no character: the key itself goes
+  // on, without one (the document view zooms by them).
+  if ((vk == VK_OEM_PLUS || vk == VK_OEM_MINUS) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    k = Key(uint8(vk), 0, 126, mods);
     return true;
   }
   return false;
@@ -104,6 +115,7 @@ void Mouse_Positions(HWND window, LPARAM lParam, Point& gmouse, Point& lmouse) {
 }  // namespace
 
 void SysLoop_Init() {
+  g_wheel_rest = 0;
   g_quit_pending = false;
   g_null_flag = false;
   g_dead_pending = false;
@@ -226,6 +238,7 @@ namespace {
 struct a_scroll_actions {
   a_scroll_action nonthumb;
   a_scroll_action thumb;
+  a_scroll_area area;
 };
 }  // namespace
 
@@ -248,9 +261,9 @@ HWND Scroll_Bar_Of(a_scroll_owner owner) {
 
 }  // namespace
 
-void Set_Scroll_Actions(a_scroll_owner owner, a_scroll_action nonthumb, a_scroll_action thumb) {
+void Set_Scroll_Actions(a_scroll_owner owner, a_scroll_action nonthumb, a_scroll_action thumb, a_scroll_area area) {
   if (owner >= NSCROLL_OWNERS) return;
-  g_scroll_actions[owner] = a_scroll_actions{nonthumb, thumb};
+  g_scroll_actions[owner] = a_scroll_actions{nonthumb, thumb, area};
 }
 
 void Do_Scroll(int16 part, HWND ctrl) {
@@ -264,6 +277,43 @@ void Do_Scroll(int16 part, HWND ctrl) {
     if (action != nullptr) action(part, ctrl);
     return;
   }
+}
+
+namespace {
+constexpr int32 kWheelNotch = 120;
+
+// Whether lmouse lies on the owner's list: its area or its shown scroll bar.
+bool Over_List(a_scroll_owner owner, Point lmouse) {
+  const a_scroll_actions& a = g_scroll_actions[owner];
+  if (a.nonthumb == nullptr) return false;
+  HWND bar = Scroll_Bar_Of(owner);
+  if (bar == nullptr || !IsWindowVisible(bar)) return false;
+  if (a.area != nullptr && PtInRect(lmouse, a.area())) return true;
+  RECT r{};
+  if (!GetWindowRect(bar, &r)) return false;
+  POINT tl{r.left, r.top}, br{r.right, r.bottom};
+  ScreenToClient(gs.outer_window, &tl);
+  ScreenToClient(gs.outer_window, &br);
+  return lmouse.h >= tl.x && lmouse.h < br.x && lmouse.v >= tl.y && lmouse.v < br.y;
+}
+}  // namespace
+
+bool8 Do_Wheel(Point lmouse, int32 delta) {
+  if (gs.outer_window == nullptr) return false;
+  for (uint8 o = 0; o < NSCROLL_OWNERS; ++o) {
+    const a_scroll_owner owner = a_scroll_owner(o);
+    if (!Over_List(owner, lmouse)) continue;
+    // Away from the user is up the list: towards its start.
+    g_wheel_rest = std::clamp(g_wheel_rest - delta, -32 * kWheelNotch, 32 * kWheelNotch);
+    const int32 notches = g_wheel_rest / kWheelNotch;
+    if (notches == 0) return true;
+    g_wheel_rest -= notches * kWheelNotch;
+    g_wheel_delta = int16(notches);
+    Do_Scroll(SCROLL_WHEEL, Scroll_Bar_Of(owner));
+    g_wheel_delta = 0;
+    return true;
+  }
+  return false;
 }
 
 void Just_Changed_Size() {
@@ -469,6 +519,13 @@ LRESULT NormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
       Sound_Effect(SND_SUBTOOL_ONESHOT);
       return 0;
+    case WM_MOUSEWHEEL: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window, &p);
+      (void)Do_Wheel(Point{int16(std::clamp<int32>(p.y, -32768, 32767)), int16(std::clamp<int32>(p.x, -32768, 32767))},
+                     int32(int16(HIWORD(wParam))));
+      return 0;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL: {
       HWND ctrl = reinterpret_cast<HWND>(lParam);

@@ -153,8 +153,12 @@ enum a_scroll_owner : uint8 {
 };
 // Called with the scroll code and the scroll bar.
 using a_scroll_action = void (*)(int16 part, HWND ctrl);
-// Registers (or, with NIL, removes) the actions of a list.
-void Set_Scroll_Actions(a_scroll_owner owner, a_scroll_action nonthumb, a_scroll_action thumb);
+// The list's area in the main window's client coordinates, where a turn of
+// the mouse wheel scrolls it (empty while it is not shown).
+using a_scroll_area = Rect (*)();
+// Registers (or, with NIL, removes) the actions of a list, and its area.
+void Set_Scroll_Actions(a_scroll_owner owner, a_scroll_action nonthumb, a_scroll_action thumb,
+                        a_scroll_area area = nullptr);
 
 // The scroll code of a turn of the mouse wheel over a list, and the size of
 // that turn in notches: positive towards the end of the list. A list moves by
@@ -168,6 +172,13 @@ extern int16 g_wheel_delta;
 // no list owns, are ignored. (The window procedure has set the control's
 // value to the thumb's position before a thumb track arrives here.)
 void Do_Scroll(int16 part, HWND ctrl);
+// A turn of the mouse wheel by delta (120 a notch, positive away from the
+// user, as the system gives it) with the pointer at lmouse of the main
+// window: the list under it (its area or its scroll bar, while the bar is
+// shown) scrolls through Do_Scroll(SCROLL_WHEEL) with g_wheel_delta the
+// whole notches turned, positive towards the list's end. Part notches add
+// up until they make a whole one. TRUE when a list lies there.
+bool8 Do_Wheel(Point lmouse, int32 delta);
 void Just_Changed_Size();
 void Do_Minimize();
 void Do_Maximize();

@@ -75,6 +75,7 @@ constexpr int16 STR_PORTRAIT = 368;
 constexpr int16 STR_MILLIMETERS = 370;
 constexpr int16 STR_PITCH_BETWEEN = 372;
 constexpr int16 ALERT_EXPORT_FAILED = 49;
+constexpr int16 ALERT_LAYOUT_SAVED = 101;
 constexpr int16 SND_REFUSED = 136;
 
 // The longest label a sheet may hold, either way (mm).
@@ -343,8 +344,9 @@ std::string AskDes_Real_Text(float v) {
 // --- The layout definition text -------------------------------------------------------------
 
 std::string AskDes_Text(const a_ctemplate& design) {
-  a_ctemplate t;
-  Sort_CTemplate(t, design);
+  // The sections as the dialog holds them, in their places, and the count
+  // the design stores.
+  const a_ctemplate& t = design;
   const char* eol = "\r\n";
   std::string s = "(* LAYOUT Version 4.00 *)";
   s += eol;
@@ -409,7 +411,12 @@ bool8 AskDes_Save(const a_ctemplate& design) {
   FSSpec path{};
   if (!Ask_Put_Path(CStrSpan(prompt, sizeof prompt), Span_Of(defname), 2, custom, path)) return false;
   int32 err = 0;
-  if (AskDes_Save2(path, design, err)) return true;
+  if (AskDes_Save2(path, design, err)) {
+    // Said, so that the user knows where to find the text.
+    Param_Text(CStrSpan(path.name, strnlen(path.name, sizeof path.name)), "", "", "");
+    OK_Alert(false, ALERT_LAYOUT_SAVED);
+    return true;
+  }
   const std::string number = std::to_string(err);
   Param_Text(Span_Of(number), "", "", "");
   OK_Alert(false, ALERT_EXPORT_FAILED);

@@ -129,14 +129,16 @@ const char* Emit_Unit_Kind(uint8 kind);
 // while the point stays ("50.", "12.5").
 std::string AskDes_Real_Text(float v);
 
-// The layout definition text of a design (8-bit, CR LF line ends): the
-// packed sections and their count; a double quote in the name written as a
-// single quote, the name cut to 31 bytes on a character.
+// The layout definition text of a design (8-bit, CR LF line ends): the six
+// sections as the dialog holds them (an empty one in its place) and the
+// count the design stores (the dialog leaves it 0); a double quote in the
+// name written as a single quote, the name cut to 31 bytes on a character.
 std::string AskDes_Text(const a_ctemplate& design);
 // Writes the text to path through a temporary file beside it, each write
 // checked, renamed into place at the end. FALSE with the system's error
 // number in err (and no file at path) when anything failed.
 bool8 AskDes_Save2(const FSSpec& path, const a_ctemplate& design, int32& err);
 // Asks for the file (proposing "LAYOUT" and the next number) and writes it;
-// a failure gives alert 49 with the error number. TRUE when written.
+// alert 101 then says where it went, a failure gives alert 49 with the
+// error number. TRUE when written.
 bool8 AskDes_Save(const a_ctemplate& design);

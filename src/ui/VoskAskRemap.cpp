@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "doc/VoskPrin.h"
@@ -294,10 +293,11 @@ void Remap_Init(HWND window) {
     w.popups[size_t(r)] = p;
     if (p == nullptr) continue;
     Append_PopUp(p, CStrSpan(empty, std::strlen(empty)));
+    // Each old design by the letter the old layout's preview gives its unit.
     for (uint32 k = 0; k < w.nsig; ++k) {
-      char number[16];
-      std::snprintf(number, sizeof number, "%u", unsigned(w.sig->sig[k].src_ux));
-      Append_PopUp(p, CStrSpan(number, std::strlen(number)));
+      char letter[16] = {};
+      Calc_Letter_String(int16(std::min<uint32>(w.sig->sig[k].src_ux, MAXNUNITS)), StrSpan(letter));
+      Append_PopUp(p, CStrSpan(letter, std::strlen(letter)));
     }
   }
   Show_PopUps(w);

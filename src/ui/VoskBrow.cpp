@@ -335,6 +335,25 @@ bool8 Browser_Event(HWND window, const EventRecord& e, bool8& okay) {
       }
       const char upper = char(std::toupper(ch));
       bool changed = false;
+      // A name typed: a fresh letter jumps as the letter keys do, more
+      // characters frame the first element whose name begins with them.
+      const bool paging = ch == '[' || ch == ']' || ch == '{' || ch == '}';
+      const bool typing = b.findproc != nullptr && ch >= 0x20 && ch < 0x7F && code == 0 && !paging;
+      if (typing) Type_Find_Add(b.typed, UniChar(ch), e.when);
+      if (typing && !(Type_Find_One_Letter(b.typed) && upper >= 'A' && upper <= 'Z')) {
+        const int16 id = b.findproc(b.typed, b.chosen_id);
+        if (id < b.first_id || id > b.last_id) {
+          Sound_Effect(SND_NULL);
+          return false;
+        }
+        Sound_Effect(SND_SUBTOOL_ONESHOT);
+        b.chosen_id = id;
+        b.display_id = Browser_Page_Of(b, id);
+        b.hover_id = 0;
+        Page_Changed(window);
+        if (!EmptyRect(b.bb_echo)) Modal_Paint_Offscreen(window, b.bb_echo, [&b] { Paint_Echo(b); });
+        return false;
+      }
       if (code == VK_PRIOR || code == VK_LEFT || code == VK_UP || ch == '[') {
         changed = Browser_Delta(b, -b.celltotn);
       } else if (code == VK_NEXT || code == VK_RIGHT || code == VK_DOWN || ch == ']') {
@@ -469,6 +488,7 @@ void Browser_Layout(a_bar bar, int16 screen_w, int16 screen_h, int16 first_id, i
     b.cell_draw = PaperBar_DrawElement;
     b.echoproc = PaperBar_Echo;
     b.jumpproc = PaperBar_Find;
+    b.findproc = PaperBar_Find_Typed;
   }
   const int32 avail_w = std::min<int32>(int32(screen_w) * 99 / 100, 2000);
   const int32 avail_h = std::min<int32>(int32(screen_h) * 90 / 100, 1200);
@@ -530,9 +550,20 @@ bool8 Run_Browser() {
   return okay;
 }
 
+// The room a browser is laid out in: the screen less the desktop's panel,
+// and no more than the main window takes, so that a chooser opened over the
+// window never outgrows it (or the screen of a small laptop).
 void Screen_Size(int16& w, int16& h) {
-  w = int16(int32(info_videobounds.right) - info_videobounds.left);
-  h = int16(int32(info_videobounds.bottom) - info_videobounds.top);
+  int32 rw = int32(info_videoavail.right) - info_videoavail.left;
+  int32 rh = int32(info_videoavail.bottom) - info_videoavail.top;
+  RECT main{0, 0, 0, 0};
+  if (gs.outer_window != nullptr && GetWindowRect(gs.outer_window, &main) && main.right > main.left &&
+      main.bottom > main.top) {
+    rw = std::min<int32>(rw, main.right - main.left);
+    rh = std::min<int32>(rh, main.bottom - main.top);
+  }
+  w = int16(std::clamp<int32>(rw, 1, 32767));
+  h = int16(std::clamp<int32>(rh, 1, 32767));
 }
 
 }  // namespace

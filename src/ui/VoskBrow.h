@@ -14,6 +14,7 @@
 #include "platform/Events.h"
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
+#include "platform/SysFind.h"
 #include "platform/SysLoop.h"
 #include "platform/VoskPref.h"
 
@@ -23,6 +24,9 @@
 using a_browser_echo_proc = void (*)(int16 id);         // id under the mouse (0: none)
 using a_browser_jump_proc = int16 (*)(char letter);      // the first id for an upper-case letter
 using a_browser_prompt_proc = void (*)(const Rect& box);  // draws the prompt
+// The id whose name begins with what has been typed, searched from id from
+// (SysFind's rules); 0 when none.
+using a_browser_find_proc = int16 (*)(const a_type_find& typed, int16 from);
 struct a_browser_rec {
   a_bar bar;
   int16 chosen_id;
@@ -46,6 +50,10 @@ struct a_browser_rec {
   a_browser_prompt_proc prompt_draw;
   a_browser_echo_proc echoproc;
   a_browser_jump_proc jumpproc;
+  // Typing to find an element by its name (NIL: letters only jump), and
+  // what has been typed.
+  a_browser_find_proc findproc;
+  a_type_find typed;
 };
 extern a_browser_rec g_browser;
 
@@ -87,10 +95,13 @@ void Modal_Paint_Offscreen(HWND window, const Rect& box, const std::function<voi
 // plain framed box when the library lacks the picture.
 void Draw_Button_Face(const Rect& face, const Rect& box, CStrSpan label);
 // Modal choice among the ids of palette bar `bar`: the page holding chosen
-// shown (its cell framed). A press on a cell (sound 133) chooses it; the
+// shown (its cell framed), laid out (Browser_Layout) in the screen less the
+// desktop's panel, and no larger than the main window. A press on a cell (sound 133) chooses it; the
 // page buttons and keys (Page Up, Left, Up, "[" back; Page Down, Right,
 // Down, "]" on; Home, "{" the first page; End, "}" the last; wrapping at
-// both ends) turn pages; a letter jumps where the bar has letter jumps;
+// both ends) turn pages; a letter jumps where the bar has letter jumps,
+// and where it finds by name, a name typed (more than one letter) frames the
+// first element it begins (sound 130; 136 when none) and shows its page;
 // Return takes the framed cell; Escape and Cancel (sound 130) give FALSE.
 // TRUE with chosen set when a cell was chosen. For PAPER_BAR the ids are
 // places (from 1) in the paper list t.tlist: the catalogue index of the
@@ -133,6 +144,9 @@ void PaperBar_DrawElement(int16 id, const Rect& r);
 // The first list place whose sort key begins with letter, else with the
 // next letter, and so on up to "Z"; BROWSER_JUMP when none does.
 int16 PaperBar_Find(char letter);
+// The list place whose shown name begins with what has been typed, from
+// place from on (SysFind's rules); 0 when none does.
+int16 PaperBar_Find_Typed(const a_type_find& typed, int16 from);
 // The paper browser's echo area shows the sheet of list place id (0: blank).
 void PaperBar_Echo(int16 id);
 // A sheet preview of tmpl fitted into area of the current port: the paper
@@ -234,6 +248,11 @@ extern a_ubox_list g_ubox;
 void Calc_UnitList(const Rect& area);
 void UnitList_Paint(const Rect& area);
 void UnitList_Paint1(uint32 ux);
+// A press on a unit's print mark (its box at the left of the row, by the
+// number) turns its printing on or off (sound 130; in a layout of one unit
+// sound 136); elsewhere on another unit's row makes that unit current; on
+// the current unit's row from 52 pixels in, where its clone mark is shown,
+// toggles its clone state (Toggle_Clone).
 void UnitList_MouseDown(const a_mousestroke& stroke);
 // The scroll bar's actions: the arrows a row, the page areas the rows shown
 // less one, the wheel (SCROLL_WHEEL) the rows shown times the wheel's step;
@@ -255,10 +274,12 @@ int32 Calc_UnitList_V(const Rect& list);
 // list to be painted again, and the change recorded as a history step
 // (OP_TOGGLEPRINT) at the end of the user's action.
 void Toggle_Print(uint32 ux);
-// The print preview's presses: on no unit sound 136; on another unit than
-// the current one it becomes current; on the current one, with more than
-// one unit, sound 130 and its print mark toggled. Without a press the finger
-// over a unit, else the arrow.
+// The print preview's presses: on a unit's check box (a layout of more
+// than one unit) sound 130 and its print mark toggled, whichever unit is
+// current; on no unit sound 136; on another unit than the current one it
+// becomes current; on the current one, with more than one unit, sound 130
+// and its print mark toggled. Without a press the finger over a unit, else
+// the arrow.
 void PrintPreview_MouseDown(const a_mousestroke& stroke);
 // More than one unit: sound 130 and each unit whose mark differs from state
 // toggled; else sound 136.

@@ -195,6 +195,14 @@ int16 PaperBar_Find(char letter) {
   return BROWSER_JUMP;
 }
 
+int16 PaperBar_Find_Typed(const a_type_find& typed, int16 from) {
+  const int32 n = int32(std::min<uint32>(List_Count(), 32767));
+  return int16(Type_Find_Row(typed, n, from, [](int32 id, UStrSpan out) {
+    const a_ctemplate* c = Entry_At(int16(id));
+    if (c != nullptr) Filter_Template_Name(CStrSpan(c->label, sizeof c->label), out);
+  }));
+}
+
 void PaperBar_Echo(int16 id) {
   const Rect area = g_browser.bb_echo;
   const a_ctemplate* c = Entry_At(id);

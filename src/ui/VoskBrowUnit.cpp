@@ -89,6 +89,21 @@ void Draw_Clone_Mark(const Rect& r, bool8 clone) {
   PenNormal();
 }
 
+// The print mark's box in a unit's row: at the left, beside the number,
+// where a press turns printing on or off. Right of kCloneFrom lies the band
+// of the clone toggle, with the clone mark.
+constexpr int16 kTickSide = 14;
+Rect Tick_Box(const Rect& row) {
+  const int16 top = int16((row.top + row.bottom - kTickSide) / 2);
+  return Rect{top, int16(row.left + 8), int16(top + kTickSide), int16(row.left + 8 + kTickSide)};
+}
+// Where a press counts as on the print mark: its box and a little round it.
+bool On_Tick(Point p, const Rect& row) {
+  Rect r = Tick_Box(row);
+  InsetRect(r, -4, -4);
+  return PtInRect(p, r);
+}
+
 void Paint_Row(int16 k, const Rect& box) {
   const a_ubox_item& item = g_ubox.list[k];
   if (item.kind == LABEL_KIND) {
@@ -115,22 +130,22 @@ void Paint_Row(int16 k, const Rect& box) {
   SetForeColor(150, 150, 150);
   PenNormal();
   FrameRect(r);
+  const Rect tick = Tick_Box(box);
   char number[12];
   std::snprintf(number, sizeof number, "%u", unsigned(item.ux));
   SetForeColor(current ? 255 : 0, current ? 255 : 0, current ? 255 : 0);
-  const Rect num{r.top, r.left, r.bottom, int16(r.left + kCloneFrom - 4)};
+  const Rect num{r.top, int16(tick.right + 2), r.bottom, int16(box.left + kCloneFrom - 2)};
   Draw_String_Fit(true, gs.font_14pt, CStrSpan(number, std::strlen(number)), num);
-  const Rect marks{int16(r.top + 8), int16(r.right - 64), int16(r.bottom - 8), int16(r.right - 6)};
+  const int16 side = kTickSide;
+  const Rect clone{tick.top, int16(r.right - 6 - 2 * side), tick.bottom, int16(r.right - 6 - side)};
   uStr255 text{};
   Kind_Name(Kind_Of(item.ux), text);
   SetForeColor24(kKindInk);
-  const Rect name{r.top, int16(r.left + kCloneFrom), r.bottom, int16(marks.left - 6)};
+  const Rect name{r.top, int16(box.left + kCloneFrom), r.bottom, int16(clone.left - 6)};
   Draw_UString_Fit(0, gs.font_18pt, text, name);
   if (unit == nullptr) return;
-  Draw_Clone_Mark(Rect{marks.top, marks.left, marks.bottom, int16(marks.left + (marks.bottom - marks.top))},
-                  unit->clonef);
-  Draw_Print_Mark(Rect{marks.top, int16(marks.right - (marks.bottom - marks.top)), marks.bottom, marks.right},
-                  unit->printf);
+  Draw_Clone_Mark(clone, unit->clonef);
+  Draw_Print_Mark(tick, unit->printf);
 }
 
 int16 Row_Of(uint32 ux) {
@@ -219,6 +234,17 @@ void UnitList_MouseDown(const a_mousestroke& stroke) {
   }
   if (hit < 0) return;
   const uint32 ux = g_ubox.list[hit].ux;
+  if (On_Tick(stroke.lmouse, Shown_Box(hit))) {
+    // The print mark, of any unit of the list; a layout of one label always
+    // prints it.
+    if (g_doc.doc_template.nunits > 1) {
+      Sound_Effect(SND_SUBTOOL_ONESHOT);
+      Preview_Toggle_Mark(ux);
+    } else {
+      Sound_Effect(SND_NULL);
+    }
+    return;
+  }
   if (ux != g_doc.upx) {
     Sound_Effect(SND_SUBTOOL_ONESHOT);
     Select_Doc_Unit(ux);
@@ -315,6 +341,13 @@ void PrintPreview_MouseDown(const a_mousestroke& stroke) {
   const bool hit = g_doc.doc_open && PrintPreview_Find(stroke.lmouse, ux);
   Cursor_Set_Shape(hit ? FINGER_CURSOR : ARROW_CURSOR);
   if (!stroke.button1) return;
+  // A unit's check box turns its printing on and off as it shows, current
+  // or not.
+  if (uint32 ticked = 0; PrintPreview_Find_Tick(stroke.lmouse, ticked)) {
+    Sound_Effect(SND_SUBTOOL_ONESHOT);
+    Preview_Toggle_Mark(ticked);
+    return;
+  }
   if (!hit) {
     Sound_Effect(SND_NULL);
   } else if (ux != g_doc.upx) {

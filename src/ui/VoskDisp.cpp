@@ -625,9 +625,11 @@ bool8 Doc_KeyDown(const a_keystroke& key) {
     Oneshot_Click(OBJ_DEL_BUTTON);
     return true;
   }
-  // 5. Zooming.
-  if ((key.mods & ctrl) != 0 && scrolling && (key.charcode == '=' || key.charcode == '_')) {
-    DoMenuEvent(kMenuZoom, key.charcode == '=' ? kZoomBigger : kZoomSmaller, (key.mods & shift) != 0, true);
+  // 5. Zooming: Ctrl with the "=" key ("=", and "+" above it) or the "-"
+  // key ("-", and "_" above it), which make no character with Ctrl.
+  const bool zoom_in = key.virtcode == VK_OEM_PLUS, zoom_out = key.virtcode == VK_OEM_MINUS;
+  if ((key.mods & ctrl) != 0 && scrolling && key.charcode == 0 && (zoom_in || zoom_out)) {
+    DoMenuEvent(kMenuZoom, zoom_in ? kZoomBigger : kZoomSmaller, (key.mods & shift) != 0, true);
     return true;
   }
   return false;

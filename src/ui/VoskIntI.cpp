@@ -148,8 +148,8 @@ constexpr a_oneshot_row kOneShotRows[] = {
     {ONESHOT(PHOTO_ROTATECW_BUTTON), .stringx = 47, .action = P(Photo_Rotate_CW)},
     {ONESHOT(PHOTO_ROTATECCW_BUTTON), .stringx = 47, .action = P(Photo_Rotate_CCW)},
     {ONESHOT(COLORIZE_RESET_BUTTON), .stringx = 39, .action = P(Colorize_Reset)},
-    {ONESHOT(PAPER_OK_BUTTON), .stringx = 8, .action = P(Paper_OK), .embed = true},
-    {ONESHOT(PAPER_CANCEL_BUTTON), .stringx = 105, .action = P(Paper_Cancel), .embed = true},
+    {ONESHOT(PAPER_OK_BUTTON), .stringx = 8, .action = P(Paper_OK), .keys = P(Paper_OK_KeyFilter), .embed = true},
+    {ONESHOT(PAPER_CANCEL_BUTTON), .stringx = 105, .action = P(Paper_Cancel), .keys = P(Paper_Cancel_KeyFilter), .embed = true},
     {ONESHOT(PACK_OK_BUTTON), .stringx = 8, .action = P(Pack_OK), .embed = true},
     {ONESHOT(PACK_CANCEL_BUTTON), .stringx = 105, .action = P(Pack_Cancel), .embed = true},
     {ONESHOT(PACK_GET_BUTTON), .stringx = 257, .action = P(Pack_Get), .embed = true},
@@ -682,7 +682,12 @@ void Delta_Pack_Kind() {
   Delta_Pack();
 }
 
-void Delta_Sort_Grid() { Config_Tools(); }
+void Delta_Sort_Grid() {
+  Config_Tools();
+  // The lists are made again for the other grouping, their first rows
+  // chosen: the sheet preview shows that layout.
+  Custom_Inval(CUSTOM_PAPERECHO);
+}
 
 void Delta_Proj_Age() { Config_All(); }
 
@@ -728,6 +733,23 @@ void QCombo_All() {
 void Paper_OK() { Proj_PickLayout2(Get_Selected_TemplateX()); }
 
 void Paper_Cancel() { SV_Set_Enum(SV_PHASE, NODOC_PHASE); }
+
+bool8 Paper_OK_KeyFilter(const a_keystroke& key) {
+  if (key.virtcode != 13 && key.virtcode != VIRT_KEYPAD_ENTER) return false;
+  if ((key.mods & Keymod_Bit(OPTIONKEY)) != 0) return false;
+  // A layout highlighted is taken as OK takes it; with none there is nothing to take.
+  if (Get_Selected_TemplateX() == 0)
+    Sound_Effect(SND_NULL);
+  else
+    Oneshot_Click(PAPER_OK_BUTTON);
+  return true;
+}
+
+bool8 Paper_Cancel_KeyFilter(const a_keystroke& key) {
+  if (key.charcode != 27) return false;
+  Oneshot_Click(PAPER_CANCEL_BUTTON);
+  return true;
+}
 
 void PaperEcho_PaintAll(const Rect& bounds) { PaperEcho_Draw(bounds); }
 

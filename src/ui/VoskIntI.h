@@ -293,6 +293,11 @@ void QCombo_Reset();
 void QCombo_All();
 void Paper_OK();
 void Paper_Cancel();
+// The layout chooser's keys: Return (or the keypad's Enter) presses OK
+// while a layout is highlighted (sound 136 while none is), Escape presses
+// Cancel.
+bool8 Paper_OK_KeyFilter(const a_keystroke& key);
+bool8 Paper_Cancel_KeyFilter(const a_keystroke& key);
 void PaperEcho_PaintAll(const Rect& bounds);
 void Flex_Burn_Toggle();
 void Do_Text_Undl_Toggle();

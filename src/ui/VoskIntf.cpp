@@ -1722,7 +1722,7 @@ void Intf_Init() {
   // The general menu bar in the interface language (the text, symbol and
   // photo bars follow the editing phase once the interface has phases).
   Menus_Init(gs.menu_base, Current_Language());
-  Set_Scroll_Actions(SCROLL_UNIT_LIST, UnitList_NonThumbAction, UnitList_ThumbAction);
+  Set_Scroll_Actions(SCROLL_UNIT_LIST, UnitList_NonThumbAction, UnitList_ThumbAction, [] { return g_ubox.area; });
   // From here on the main window hands its events to the interface and
   // paints through the node tree.
   g_menu_event_proc = DoMenuEvent;

@@ -9,6 +9,7 @@
 #include "FontTestSupport.h"
 #include "TestSupport.h"
 #include "host/HostBackend.h"
+#include "host/HostClock.h"
 #include "host/HostControls.h"
 #include "host/HostScript.h"
 #include "host/HostWin.h"
@@ -292,6 +293,29 @@ TEST_F(ControlsTest, ComboSelectionByProgramAndByKeys) {
   EXPECT_EQ(std::u16string(buf), u"Three");
   EXPECT_EQ(SendMessage(c, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(buf)), CB_ERR);
   EXPECT_EQ(SendMessage(c, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(u"three")), 2);
+}
+
+// Typed on, the letters find the item that begins with them all; after a
+// pause they begin afresh; one letter typed again and again steps through
+// the items that begin with it.
+TEST_F(ControlsTest, ComboFindsTheItemTypedAndStepsThroughALetter) {
+  Host_Clock_Set_Manual(true);
+  HWND c = Make("combobox", CBS_DROPDOWNLIST, 52, 10, 10, 150, 150);
+  for (const char16_t* s : {u"Apple", u"Avery", u"Avocado", u"Banana", u"Blueberry"})
+    SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SetFocus(c);
+  const struct {
+    const char16_t* typed;
+    bool pause;
+    LRESULT sel;
+  } steps[] = {{u"avo", false, 2}, {u"b", true, 3}, {u"b", false, 4}, {u"b", false, 3}, {u"bl", true, 4},
+               {u"av", true, 1}, {u"e", false, 1}};
+  for (const auto& step : steps) {
+    if (step.pause) Host_Clock_Advance_Millis(1500);
+    Type(step.typed);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), step.sel) << int(&step - steps);
+  }
+  Host_Clock_Set_Manual(false);
 }
 
 TEST_F(ControlsTest, ComboSortsAndPicksFromTheDroppedList) {

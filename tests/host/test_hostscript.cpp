@@ -34,7 +34,7 @@ std::string g_answer;        // what a dialog opened by a menu command got
 LRESULT Script_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_SYSCHAR:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_COMMAND:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_COMMAND: case WM_MOUSEWHEEL:
       g_log.push_back({m, w, l, GetMessageTime()});
       break;
     default: break;
@@ -212,6 +212,35 @@ TEST_F(HostScriptTest, KeysTypingClicksAndMenusReachTheMainWindow) {
     }
   }
   EXPECT_FALSE(Host_Script_Active());
+}
+
+// The wheel: turned towards the user by so many notches (the system's
+// delta below 0, 120 a notch), with the pointer where the line says; a
+// turn of no notches, or without its place, is refused with its line.
+TEST_F(HostScriptTest, TheWheelTurnsWhereTheScriptSays) {
+  std::vector<HostScriptCmd> cmds;
+  std::string errors;
+  EXPECT_FALSE(Host_Script_Parse("wheel 0 1 2\nwheel 3 1\nwheel 101 1 2\nwheel -2 4 5\n", "s", cmds, errors));
+  for (int line = 1; line <= 3; ++line)
+    EXPECT_NE(errors.find("s:" + std::to_string(line) + ": "), std::string::npos) << line << "\n" << errors;
+  EXPECT_EQ(errors.find("s:4: "), std::string::npos) << errors;
+
+  Load("wheel 2 10 20\nwheel -1 30 5\nquit\n");
+  Run();
+  std::vector<std::pair<int32, POINT>> turns;
+  for (const Rec& r : g_log) {
+    if (r.msg != WM_MOUSEWHEEL) continue;
+    POINT p{GET_X_LPARAM(r.l), GET_Y_LPARAM(r.l)};  // on the screen
+    ScreenToClient(main_, &p);
+    turns.push_back({int32(int16(HIWORD(r.w))), p});
+  }
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].first, -240);
+  EXPECT_EQ(turns[0].second.x, 10);
+  EXPECT_EQ(turns[0].second.y, 20);
+  EXPECT_EQ(turns[1].first, 120);
+  EXPECT_EQ(turns[1].second.x, 30);
+  EXPECT_EQ(turns[1].second.y, 5);
 }
 
 // Held modifiers: the presses and the drag between hold and release carry

@@ -49,7 +49,7 @@ inline std::string Golden_Design_Typed() {
 }
 // Return exports it; the save dialog answered with out.
 inline std::string Export_Design(const std::string& out) {
-  return "key Return\nanswer save " + out + "\nwait 10\n";
+  return "answer alert 1\nkey Return\nanswer save " + out + "\nwait 10\n";
 }
 
 }  // namespace designscript

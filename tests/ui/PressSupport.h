@@ -149,18 +149,22 @@ inline bool Hover(const Rect& r) {
   return true;
 }
 
+// The script's lines run through the main window's procedure, as a
+// person's keys, clicks and wheel come (FALSE for a script that cannot be
+// read).
+inline bool Run(const std::string& script) {
+  std::string err;
+  Host_Script_Set_Quit_At_End(false);
+  if (!Host_Script_Load_Text(script, "press", err)) return false;
+  Pump();
+  return true;
+}
+
 // A click at the middle of r of the main window, as the script's "click"
 // gives it: the button goes down and up through the main window's
 // procedure, which hands the press to the interface. before: script lines
 // to run first (answers for the dialogs the press may open).
-inline bool Click(const Rect& r, const std::string& before = std::string()) {
-  const std::string line = before + At("click", r);
-  std::string err;
-  Host_Script_Set_Quit_At_End(false);
-  if (!Host_Script_Load_Text(line, "press", err)) return false;
-  Pump();
-  return true;
-}
+inline bool Click(const Rect& r, const std::string& before = std::string()) { return Run(before + At("click", r)); }
 
 // What a person could notice.
 struct a_look {

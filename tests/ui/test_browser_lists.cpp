@@ -14,9 +14,14 @@
 
 #include "DocTestSupport.h"
 #include "NodeTestSupport.h"
+#include "PressSupport.h"
 #include "SoundTestSupport.h"
 #include "doc/VoskDoc.h"
+#include "doc/VoskPrev.h"
+#include "doc/VoskPrin.h"
+#include "doc/VoskShap.h"
 #include "doc/VoskTmpl.h"
+#include "pixel/Draw.h"
 #include "host/HostScript.h"
 #include "platform/LangUtil.h"
 #include "platform/QDRect.h"
@@ -73,6 +78,28 @@ class Lists : public nodetest::NodeTree {
     return "click " + std::to_string(left + p.h - origin.x) + " " + std::to_string(top + p.v - origin.y) + "\n";
   }
   static Point Middle(const Rect& r) { return Point{int16((r.top + r.bottom) / 2), int16((r.left + r.right) / 2)}; }
+  // The print panel laid out for the open document as a person sees it,
+  // unit 1 current.
+  static void Show_Print_Panel() {
+    Select_Doc_Unit(1);
+    gs.nviews = 1;
+    gs.curr_phase = PREVIEW_PHASE;
+    gs.controller = HUMAN;
+    Config_All();
+    SV_Finish();
+    press::Pump();
+  }
+  static void Click(const Rect& r) { ASSERT_TRUE(press::Click(r)); }
+  // The pixels of one colour (0xRRGGBB) the window shows in r.
+  static int32 Count(const Rect& r, uint32 colour) {
+    std::vector<uint32> px;
+    int32 w = 0, h = 0, n = 0;
+    if (!Host_Window_Compose(gs.outer_window, px, w, h)) return -1;
+    for (int32 y = std::max<int32>(r.top, 0); y < r.bottom && y < h; ++y)
+      for (int32 x = std::max<int32>(r.left, 0); x < r.right && x < w; ++x)
+        n += (px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) == colour;
+    return n;
+  }
   static a_mousestroke Press(Point p, bool down = true) { return a_mousestroke{0, gs.outer_window, p, down, false, 0}; }
 };
 
@@ -499,16 +526,114 @@ TEST_F(Lists, TheStripScrollsAndPicksUnits) {
   UnitList_MouseDown(Press(row_point(0, 100)));
   EXPECT_EQ(g_doc.upx, 6u);
   EXPECT_EQ(Sounds(), std::vector<int16>{SND_SUBTOOL_ONESHOT});
-  // On the current unit: near its number nothing; further right the clone
+  // On the current unit: by its number nothing; further right the clone
   // toggle (unit 6 is a clone of the discs' master, or becomes one).
   const bool was_clone = Doc_Unit(6)->clonef;
-  UnitList_MouseDown(Press(row_point(0, int16(area.left + 20))));
+  UnitList_MouseDown(Press(row_point(0, int16(area.left + 38))));
   EXPECT_EQ(Doc_Unit(6)->clonef, was_clone);
   UnitList_MouseDown(Press(row_point(0, int16(area.left + 60))));
   EXPECT_NE(Doc_Unit(6)->clonef, was_clone);
   // The label row picks nothing.
   UnitList_MouseDown(Press(row_point(1, 100)));
   EXPECT_EQ(g_doc.upx, 6u);
+}
+
+// The strip's marks are pressed where they are drawn, through the main
+// window: a press on a unit's print mark turns its printing off and on
+// (the mark drawn so), and never asks to make the unit a clone; a press on
+// the current unit's clone mark asks that (a unit of its own design).
+TEST_F(Lists, TheStripsMarksArePressedWhereTheyAreDrawn) {
+  ASSERT_TRUE(Doc_New(Layout_Of({UNIT_RECT, UNIT_RECT, UNIT_RECT})));
+  if (Doc_Unit(2)->clonef) {
+    ASSERT_TRUE(Unclone(2));
+  }
+  Doc_Unit(2)->canv.cv.canvas_darkness = 70;  // a design of its own
+  Show_Print_Panel();
+  HWND window = nullptr;
+  Rect area{};
+  ASSERT_TRUE(Custom_Get_Info(CUSTOM_UNITLIST, window, area)) << "the print panel shows the strip";
+  // Unit 2's row; unit 2 made current first (a press on its name), where a
+  // press right of its number could make it a clone.
+  Rect row{};
+  for (int16 k = 0; k < g_ubox.nlist; ++k)
+    if (g_ubox.list[k].kind == UNIT_KIND && g_ubox.list[k].ux == 2) row = g_ubox.list[k].box;
+  ASSERT_FALSE(EmptyRect(row));
+  Click(Rect{row.top, int16(row.left + 80), row.bottom, int16(row.left + 81)});
+  ASSERT_EQ(g_doc.upx, 2u);
+  // In the row, the pixels of one colour: the print mark's (grey 90) at
+  // the left, the clone mark's (grey 70) further right.
+  const auto drawn = [&row](uint32 colour, int16 from, int16 to) {
+    std::vector<uint32> px;
+    int32 w = 0, h = 0;
+    Rect box{row.bottom, to, row.top, from};
+    if (!Host_Window_Compose(gs.outer_window, px, w, h)) return box;
+    for (int32 y = row.top; y < row.bottom && y < h; ++y)
+      for (int32 x = from; x < to && x < w; ++x)
+        if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) == colour)
+          box = Rect{int16(std::min<int32>(box.top, y)), int16(std::min<int32>(box.left, x)),
+                     int16(std::max<int32>(box.bottom, y + 1)), int16(std::max<int32>(box.right, x + 1))};
+    return box;
+  };
+  const int16 band = int16(row.left + 52);
+  const Rect tick = drawn(0x5A5A5Au, row.left, band);
+  ASSERT_FALSE(EmptyRect(tick)) << "no print mark drawn at the left of the row";
+  const Rect clone = drawn(0x464646u, band, row.right);
+  ASSERT_FALSE(EmptyRect(clone)) << "no clone mark drawn";
+  const int32 ticked = Count(tick, 0x5A5A5Au);
+  // The print mark pressed: unit 2 no longer prints and keeps its design;
+  // the mark drawn is the empty box. Pressed again, it prints.
+  testing::internal::CaptureStderr();
+  Click(tick);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Doc_Unit(2)->printf);
+  EXPECT_FALSE(Doc_Unit(2)->clonef);
+  EXPECT_EQ(Doc_Unit(2)->canv.cv.canvas_darkness, 70);
+  EXPECT_EQ(said.find("clone of the label above"), std::string::npos) << said;
+  EXPECT_LT(Count(tick, 0x5A5A5Au), ticked) << "the mark still shows a tick";
+  Click(tick);
+  EXPECT_TRUE(Doc_Unit(2)->printf);
+  EXPECT_EQ(Count(tick, 0x5A5A5Au), ticked);
+  // The clone mark: the question, answered Cancel.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(press::Run("answer alert 2\n"));
+  Click(clone);
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("clone of the label above"), std::string::npos) << said;
+  EXPECT_FALSE(Doc_Unit(2)->clonef);
+  EXPECT_TRUE(Doc_Unit(2)->printf);
+}
+
+// The preview's check boxes too: a press on the check box of a label that
+// is not the current one turns its printing off and on (the box drawn so)
+// and leaves the current label; a press on its number makes it current.
+TEST_F(Lists, ThePreviewsCheckBoxesArePressedWhereTheyAreDrawn) {
+  a_template x = Layout_Of({UNIT_CD, UNIT_CD});
+  x.units[1].bbox = a_frect{10, 140, 130, 260};
+  ASSERT_TRUE(Doc_New(x));
+  Show_Print_Panel();
+  // Where the preview draws unit 2's badge and its check box.
+  a_coord_mapping mapping{};
+  PrintPreview_Main_Mapping(mapping);
+  Push_Mapping(mapping);
+  a_unit adjusted{};
+  Calc_Adjusted_Unit(false, true, 1, Calc_Direct_Print_Kind(), g_doc.doc_template.units[1], adjusted);
+  a_iunit iunit{};
+  Map_Unit(adjusted, iunit);
+  Pop_Mapping();
+  Rect badge, box;
+  Calc_Checkbox_Bounds(iunit.bbox, badge);
+  Calc_Checkbox_Tick(badge, box);
+  const int32 ticked = Count(box, 0x3C3C3Cu);
+  ASSERT_GT(ticked, 0) << "no check box drawn";
+  Click(box);
+  EXPECT_FALSE(Doc_Unit(2)->printf);
+  EXPECT_EQ(g_doc.upx, 1u);
+  EXPECT_LT(Count(box, 0x3C3C3Cu), ticked) << "the box still shows a tick";
+  Click(box);
+  EXPECT_TRUE(Doc_Unit(2)->printf);
+  Click(Rect{badge.top, int16(badge.right - 6), badge.bottom, int16(badge.right - 5)});
+  EXPECT_EQ(g_doc.upx, 2u);
+  EXPECT_TRUE(Doc_Unit(2)->printf);
 }
 
 // A drag of the strip's thumb repaints only at a value the strip was not
@@ -546,13 +671,42 @@ TEST_F(Lists, TheStripThumbRepaintsWhereTheStripWasNotPainted) {
   EXPECT_TRUE(painted()) << "the strip showed the top since";
 }
 
+// The grid browsers are laid out in the screen less its panel and no
+// larger than the main window: the layout browser on the large screen of
+// the fixture (1280 x 1024, the window 900 x 640 or so) keeps within the
+// window, and shows its cells and echo; with a panel taking the screen's
+// top, within what is left.
+TEST_F(Lists, TheGridBrowserKeepsWithinTheMainWindowAndTheScreen) {
+  RECT main{};
+  ASSERT_TRUE(GetWindowRect(gs.outer_window, &main));
+  const int32 mw = main.right - main.left, mh = main.bottom - main.top;
+  ASSERT_LT(mw, 1280 * 99 / 100) << "the window is smaller than the screen";
+  for (const a_bar bar : {PAPER_BAR, SYMBOL_BAR}) {
+    SCOPED_TRACE(int(bar));
+    Script("key Escape\n");
+    int16 chosen = 1;
+    EXPECT_FALSE(Browser_Choose(bar, chosen));
+    const Rect& w = g_browser.bb_window;
+    EXPECT_LE(w.right - w.left, mw);
+    EXPECT_LE(w.bottom - w.top, mh);
+    EXPECT_GT(g_browser.celltotn, 8);
+  }
+  const Rect saved = info_videoavail;
+  info_videoavail = Rect{int16(saved.top + 700), saved.left, saved.bottom, saved.right};
+  Script("key Escape\n");
+  int16 chosen = 1;
+  EXPECT_FALSE(Browser_Choose(PAPER_BAR, chosen));
+  info_videoavail = saved;
+  EXPECT_LE(g_browser.bb_window.bottom - g_browser.bb_window.top, 1024 - 700);
+}
+
 // The colour browser opens on the page of the colour's palette entry and
 // gives that entry's colour; the font browser gives the font chosen.
 TEST_F(Lists, TheColourAndFontChoosersOpenWhereTheChoiceIs) {
   // A small screen, where the palette takes several pages.
-  const Rect saved_screen = info_videobounds;
+  const Rect saved_screen = info_videobounds, saved_avail = info_videoavail;
   const int16 sw = 260, sh = 260;
-  info_videobounds = Rect{0, 0, sh, sw};
+  info_videobounds = info_videoavail = Rect{0, 0, sh, sw};
   a_browser_rec b;
   Browser_Layout(PAINT_COLORBAR, sw, sh, 0, int16(std::min<int32>(gs.ncolor_table, NCOLOR_TABLE) - 1), 0, b);
   ASSERT_GT(gs.ncolor_table, 2 * b.celltotn) << "the palette fills three pages";
@@ -575,6 +729,7 @@ TEST_F(Lists, TheColourAndFontChoosersOpenWhereTheChoiceIs) {
   EXPECT_EQ(colour.b, gs.color_table[b.celltotn + 3].b);
   EXPECT_EQ(colour.r, gs.color_table[b.celltotn + 3].r);
   info_videobounds = saved_screen;
+  info_videoavail = saved_avail;
 
   uint32 fontx = 2;
   Script("key Return\n");

@@ -50,7 +50,7 @@ a_ctemplate Design(const char* name) {
 }
 
 // The design of the golden file: a disc column in section 1, section 2
-// empty, two spines in section 3 (packed into second place).
+// empty, two spines in section 3, each written in its place.
 a_ctemplate Two_Section_Design() {
   a_ctemplate d = Design("CD and inserts");
   d.tflags = Bit(IS_PITCHBETWEEN);
@@ -100,18 +100,19 @@ TEST(DesignText, SixEmptySectionsAndTheCdPrinterFlagAlone) {
   EXPECT_EQ(lines[3], "EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT }},");
 
   // 4 x 6 labels of 50 x 30 mm on A4 for a disc printer, in section 4: the
-  // flag list holds IS_CDPRINTER only, the section comes first and the
-  // count says 1.
+  // flag list holds IS_CDPRINTER only, the section stays fourth, after the
+  // three empty ones on its line, and the count is the design's own, 0.
   d.tflags = Bit(IS_CDPRINTER);
   d.units[3] = Section(UNIT_RECT, 4, 6, 50, 30);
   lines = Lines(AskDes_Text(d));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[1].find("a_template_flag_set { IS_CDPRINTER }, "), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find(" }, 1, "), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[3], "{ UNIT_RECT, a_unit_flag_set {  }, 4, 6, (* BBOX *) 10.0000, 10.0000, 50.0000, 30.0000, "
+  EXPECT_NE(lines[1].find(" }, 0, "), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[3], "EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, "
+                      "{ UNIT_RECT, a_unit_flag_set {  }, 4, 6, (* BBOX *) 10.0000, 10.0000, 50.0000, 30.0000, "
                       "(* PITCH *) 0.0000, 0.0000, (* BLEED *) 0.0000, 0.0000, 0.0000, 0.0000, "
                       "(* MEAS *) 0.0000, 0.0000, 0.0000, 0.0000 }, ");
-  EXPECT_EQ(lines[4], "EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT, EMPTY_UNIT }},");
+  EXPECT_EQ(lines[4], "EMPTY_UNIT, EMPTY_UNIT }},");
 }
 
 TEST(DesignText, FlagsAreNamedInTheirFixedOrder) {
@@ -586,9 +587,14 @@ TEST_F(DesignDialog, KeysEndTheDialogAndExportWritesOrAlerts) {
   const std::string dir = testdir::Make_Temp_Dir("velmor-design");
   const int32 before = g_designx;
   Host_Script_Push_Answer(HOST_ANSWER_SAVE, dir + "/cards.txt");
+  testing::internal::CaptureStderr();
   EXPECT_TRUE(AskDes_Save(g_design.design));
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_designx, before + 1);
   EXPECT_EQ(testdir::Read_Text(dir + "/cards.txt"), AskDes_Text(g_design.design));
+  // Written, and said so with the file's place.
+  EXPECT_NE(said.find("alert 101: The layout's description was saved as " + dir + "/cards.txt."), std::string::npos)
+      << said;
   Host_Fail_Writes_After(10);
   Host_Script_Push_Answer(HOST_ANSWER_SAVE, dir + "/broken.txt");
   testing::internal::CaptureStderr();

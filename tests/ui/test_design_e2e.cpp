@@ -1,7 +1,7 @@
 // The layout designer in the real program, driven by a script as a person
 // at the keyboard would: Help > Design a new layout..., the golden file's
 // two sections typed in, Return to export and the save dialog answered; the
-// file written is the golden file byte for byte. And Print Preview, which
+// file written is the golden file byte for byte, and an alert says where. And Print Preview, which
 // prints the design's outline sheet on the file printer.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -34,8 +34,37 @@ TEST(DesignProgram, GoldenDesignTypedInAndExported) {
   const int rc = programshot::Run(dir, Golden_Design_Script(out), "", 1024, 768, err);
   ASSERT_TRUE(WIFEXITED(rc)) << rc;
   EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
-  EXPECT_EQ(err.find("alert"), std::string::npos) << err;
+  // The one alert says where the text went.
+  EXPECT_NE(err.find("alert 101: The layout's description was saved as " + out + "."), std::string::npos) << err;
+  EXPECT_EQ(err.find("alert"), err.find("alert 101:")) << err;
   EXPECT_EQ(testdir::Read_Text(out), testdir::Read_Text(std::string(VELMOR_FIXTURES_DIR) + "/design/two_sections.txt"));
+  testdir::Remove_Dir(dir);
+}
+
+// The Kind pop-up opened from the keyboard (F4), a kind chosen with the
+// arrows: Return takes it and closes the list, leaving the designer open
+// (the design is not valid yet, so the list's Return is no Export); opened
+// again, Escape closes only the list, the kind kept. The design then typed
+// in and exported names that kind.
+TEST(DesignProgram, TheKindPopUpTakesReturnAndEscapeClosesOnlyIt) {
+  const std::string dir = testdir::Make_Temp_Dir("velmor-design-kind");
+  const std::string out = dir + "/cards.txt";
+  std::ostringstream s;
+  s << "wait 30\nmenu " << (MENU_HELP + 6) << "\nwait 10\n"
+    << Type("Cards") << Tab(10) << "key F4\n" << Keys("Down", UNIT_RECT) << "key Return\nwait 5\n"
+    << "key F4\nkey Down\nkey Escape\nwait 5\n"
+    << Tab() << Type("2") << Tab() << Type("5") << Tab(3) << Type("85") << Tab() << Type("55") << "wait 10\n"
+    << designscript::Export_Design(out) << "quit\n";
+  std::string err;
+  const int rc = programshot::Run(dir, s.str(), "", 1024, 768, err);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  EXPECT_EQ(err.find("script line"), std::string::npos) << err;
+  const std::string text = testdir::Read_Text(out);
+  EXPECT_NE(text.find("\"Cards\""), std::string::npos) << text;
+  const size_t section = text.find("{ UNIT_RECT, a_unit_flag_set {  }, 2, 5, (* BBOX *) ");
+  ASSERT_NE(section, std::string::npos) << text;
+  EXPECT_NE(text.find("85.0000, 55.0000, (* PITCH *)", section), std::string::npos) << text;
   testdir::Remove_Dir(dir);
 }
 

@@ -19,6 +19,7 @@
 
 #include "DispatchTestSupport.h"
 #include "LabelSessionSupport.h"
+#include "PressSupport.h"
 #include "TempDirSupport.h"
 #include "host/HostScript.h"
 #include "doc/VoskFile.h"
@@ -193,6 +194,30 @@ TEST_F(DispatchCommands, TheZoomStopsAtItsEnds) {
   gs.grid_vals[ZOOM_GRID] = 2;
   DoMenuEvent(MENU_ZOOM, 1, false, false);
   EXPECT_EQ(gs.grid_vals[ZOOM_GRID], 2);
+  EXPECT_EQ(Sounds(), (std::vector<int16>{SND_NULL}));
+}
+
+// Ctrl with the "=" key zooms the view in and with the "-" key out, pressed
+// on the keyboard through the main window (with Shift, "+" and "_"): the
+// keys make no character with Ctrl, yet reach the view. In the preview
+// nobody takes them.
+TEST_F(DispatchCommands, CtrlEqualsAndMinusZoomTheView) {
+  Open(PAINT_PHASE);
+  const auto press = [](const char* combo) { ASSERT_TRUE(press::Run(std::string("key ") + combo + "\n")); };
+  gs.grid_vals[ZOOM_GRID] = 1;
+  const struct {
+    const char* combo;
+    int16 zoom;
+  } steps[] = {{"Ctrl+=", 2}, {"Ctrl+=", 3}, {"Ctrl+-", 2}, {"Ctrl+_", 1}, {"Ctrl++", 2}, {"Ctrl+-", 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.combo);
+    press(step.combo);
+    EXPECT_EQ(gs.grid_vals[ZOOM_GRID], step.zoom);
+  }
+  Sounds();
+  Phase(PREVIEW_PHASE);
+  press("Ctrl+=");
+  EXPECT_EQ(gs.grid_vals[ZOOM_GRID], 1);
   EXPECT_EQ(Sounds(), (std::vector<int16>{SND_NULL}));
 }
 

@@ -434,6 +434,9 @@ constexpr Cell kAddedOneShotCells[] = {
     {PRINT_TEMPLATE_BUTTON, "action", "Print_Doc_Template"},
     // The palette bar's index button draws its stamp category.
     {BAR_INDEX_BUTTON, "draw", "Bar_Index_Draw"},
+    // The layout chooser's OK takes Return, its Cancel Escape.
+    {PAPER_OK_BUTTON, "keys", "Paper_OK_KeyFilter"},
+    {PAPER_CANCEL_BUTTON, "keys", "Paper_Cancel_KeyFilter"},
 };
 
 using Triple = std::tuple<int, std::string, std::string>;

@@ -4,6 +4,7 @@
 // in the same state, and every row of the lists can be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "PressSupport.h"
 #include "ProgramShotSupport.h"
 #include "doc/VoskTmpl.h"
+#include "host/HostClock.h"
+#include "platform/SysFind.h"
 #include "pixel/DrawUtilList.h"
 #include "ui/VoskConf.h"
 
@@ -41,6 +44,7 @@ class LayoutChooser : public programshot::PanelTree {
     programshot::PanelTree::SetUp();
     if (HasFatalFailure()) return;
     Start_First_Run("chooser");
+    VoskTmpl_Init();  // the lists' scroll actions, as the program's start-up registers them
     sounds_.emplace();
     gs.controller = HUMAN;
     gs.tool_show = true;
@@ -108,6 +112,115 @@ TEST_F(LayoutChooser, ThePreviewShowsTheLayoutSelectedAfterEachPress) {
     const std::vector<uint32> shown = Pixels_In(echo);
     EXPECT_EQ(shown, Repainted_In(echo)) << "entry row 2: the preview is not the selected layout's";
   }
+}
+
+// The other grouping pressed: the lists are made again with their first
+// rows chosen, and the preview shows that layout, not the one chosen in the
+// lists before.
+TEST_F(LayoutChooser, ThePreviewFollowsAChangeOfGrouping) {
+  const Rect echo = programshot::Custom_Rect(CUSTOM_PAPERECHO);
+  ASSERT_FALSE(EmptyRect(echo));
+  for (int16 grouping : {int16(1), int16(0), int16(1)}) {
+    SCOPED_TRACE(grouping == 0 ? "to kinds" : "to brands");
+    Press_Row(gs.paper_kind_desc, 4);
+    const std::vector<uint32> before = Pixels_In(echo);
+    Group_By(grouping == 0 ? 1 : 0);
+    Group_By(grouping);
+    const std::vector<uint32> shown = Pixels_In(echo);
+    EXPECT_EQ(shown, Repainted_In(echo)) << "the preview is not the selected layout's";
+    EXPECT_NE(shown, before);
+  }
+}
+
+// Typing a layout's name into the chooser finds it in the list of layouts
+// (shown, highlighted, previewed); the mouse wheel scrolls a list by its
+// rows shown a notch, over the list or over its scroll bar, and at an end
+// only sounds; Return takes the highlighted layout; Escape leaves the
+// chooser.
+TEST_F(LayoutChooser, TypingFindsALayoutTheWheelScrollsReturnAndEscapeAnswer) {
+  const auto run = [](const std::string& script) { ASSERT_TRUE(press::Run(script)); };
+  const auto first_shown = [](const a_listbox_desc& d) {
+    int32 first = 0, last = 0;
+    ListBox_Get_Vis_Range(d, first, last);
+    return first;
+  };
+  const auto row_text = [](const a_listbox_desc& d, int32 row) {
+    std::string out;
+    for (const UniChar* u = d.list[row - 1].uss; *u != 0; ++u) out += char(*u);
+    return out;
+  };
+  const Rect echo = programshot::Custom_Rect(CUSTOM_PAPERECHO);
+  Group_By(1);
+  Press_Row(gs.paper_kind_desc, 1);  // all brands: every layout listed
+  a_listbox_desc& entries = gs.paper_list_desc;
+  ASSERT_GT(entries.nlist, 2 * entries.nvis);
+
+  // "Avery 5824", typed as a person types it.
+  run("type Avery 5824\n");
+  ASSERT_GE(entries.hix, 1);
+  EXPECT_EQ(row_text(entries, entries.hix), "Avery 5824");
+  int32 first = first_shown(entries);
+  EXPECT_TRUE(entries.hix >= first && entries.hix < first + entries.nvis) << "the row found is out of sight";
+  EXPECT_EQ(Pixels_In(echo), Repainted_In(echo)) << "the preview is not the layout found";
+  // A pause, then a letter again: a new search, from the row after (the
+  // same letter steps on through the layouts that begin with it).
+  Host_Clock_Advance_Millis(TYPE_FIND_PAUSE * 16 + 32);
+  run("type A\n");
+  EXPECT_EQ(row_text(entries, entries.hix).substr(0, 5), "Avery");
+  EXPECT_NE(row_text(entries, entries.hix), "Avery 5824");
+  // An indented row (blank stock of no maker) by its first word.
+  Host_Clock_Advance_Millis(TYPE_FIND_PAUSE * 16 + 32);
+  run("type DVD case wrap (A4)\n");
+  EXPECT_EQ(row_text(entries, entries.hix), "  DVD case wrap (A4)");
+  // A name no layout has: the row stays, a refusal sounds.
+  Host_Clock_Advance_Millis(TYPE_FIND_PAUSE * 16 + 32);
+  const int32 kept = entries.hix;
+  sounds_->Clear();
+  run("type #?\n");
+  EXPECT_EQ(entries.hix, kept);
+  const std::vector<int16> refused = sounds_->Ids();
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), SND_LIMIT), 2) << "each character finds nothing";
+
+  // The wheel over the list of layouts, and over its scroll bar.
+  const Rect list = entries.area;
+  SetControlValue(entries.scrollbar, 1);
+  PaperList_Paint();
+  run("wheel 2 " + programshot::At(programshot::Middle(list)) + "\n");
+  EXPECT_EQ(first_shown(entries), 1 + 2 * entries.nvis);
+  RECT bar{};
+  GetWindowRect(entries.scrollbar, &bar);
+  POINT mid{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+  ScreenToClient(gs.outer_window, &mid);
+  run("wheel -1 " + std::to_string(mid.x) + " " + std::to_string(mid.y) + "\n");
+  EXPECT_EQ(first_shown(entries), 1 + entries.nvis);
+  // What the list shows is what a fresh paint of it shows.
+  EXPECT_EQ(Pixels_In(list), Repainted_In(list));
+  // Up past the top: the list stays, a refusal sounds.
+  run("wheel -9 " + programshot::At(programshot::Middle(list)) + "\n");
+  EXPECT_EQ(first_shown(entries), 1);
+  sounds_->Clear();
+  run("wheel -1 " + programshot::At(programshot::Middle(list)) + "\n");
+  EXPECT_EQ(first_shown(entries), 1);
+  const std::vector<int16> heard = sounds_->Ids();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), SND_LIMIT), 1);
+  // The list of brands scrolls by its own wheel.
+  const a_listbox_desc& brands = gs.paper_kind_desc;
+  ASSERT_GT(brands.nlist, brands.nvis);
+  run("wheel 1 " + programshot::At(programshot::Middle(brands.area)) + "\n");
+  EXPECT_EQ(first_shown(brands), std::min(1 + brands.nvis, brands.nlist - brands.nvis + 1));
+  EXPECT_EQ(first_shown(entries), 1) << "the other list stays";
+
+  // Escape leaves the chooser for the start screen; back in it, Return takes
+  // the highlighted layout.
+  run("key Escape\n");
+  EXPECT_EQ(gs.curr_phase, NODOC_PHASE);
+  ASSERT_TRUE(press::Click(programshot::OneShot_Rect(PROJ_PICKLAYOUT_BUTTON)));
+  ASSERT_EQ(gs.curr_phase, PAPER_PHASE);
+  run("type Avery 5824\n");
+  ASSERT_EQ(row_text(entries, entries.hix), "Avery 5824") << "what was typed before the chooser left counts no more";
+  run("key Return\n");
+  ASSERT_TRUE(g_doc.doc_open);
+  EXPECT_STREQ(g_doc.doc_template.label, "Avery 5824");
 }
 
 // Every row of the brand list names its brand; the blank stock of no maker

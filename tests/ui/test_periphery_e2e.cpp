@@ -129,8 +129,13 @@ TEST_F(PeripherySession, ImportsHelpDesignerAndAbout) {
   const std::string err = Err();
   ASSERT_TRUE(WIFEXITED(rc)) << rc;
   EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
-  for (const char* bad : {"alert", "script line", "ended without"})
+  for (const char* bad : {"script line", "ended without"})
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in\n" << err;
+  // The one alert says where the designer's text went.
+  const size_t said = err.find("alert 101: The layout's description was saved as " + design + ".");
+  EXPECT_NE(said, std::string::npos) << err;
+  EXPECT_EQ(err.find("alert"), said) << err;
+  EXPECT_EQ(err.find("alert", said + 1), std::string::npos) << err;
 
   // The steps up to the older project each changed the window; the press
   // went to the About box, not to the phase button under it, and closed it.

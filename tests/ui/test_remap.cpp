@@ -498,6 +498,44 @@ TEST_F(Switch, AChoiceStaysWithItsRowThroughScrolling) {
   }
 }
 
+// The first row's pop-up read while the window shows (when it beeps at a
+// key): its items' texts.
+std::vector<std::string> g_popup_items;
+int32 Read_First_Popup(const a_keyset& key) {
+  if (key.a != SOUND_KEY_FAMILY || key.c != SND_NULL) return 0;
+  g_popup_items.clear();
+  HWND popup = GetDlgItem(GetActiveWindow(), 100);
+  if (popup == nullptr) return 0;
+  const int32 n = int32(SendMessage(popup, CB_GETCOUNT, 0, 0));
+  for (int32 i = 0; i < n; ++i) {
+    char16_t text[64] = {};
+    SendMessage(popup, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+    std::string s;
+    for (const char16_t* c = text; *c != 0; ++c) s += char(*c);
+    g_popup_items.push_back(s);
+  }
+  return 0;
+}
+
+// The pop-up names each old design by the letter its unit has in the old
+// layout's preview ("A" for unit 1, "C" for unit 3), after "Empty".
+TEST_F(Switch, ThePopUpNamesTheOldDesignsAsTheirPreviewDoes) {
+  Open_Saved();
+  const a_template next = Sheet({Face{UNIT_CD}, Face{UNIT_CD}});
+  a_sig_list sig{};
+  sig.sig[0] = a_sig_source{1, false};
+  sig.sig[1] = a_sig_source{3, false};
+  a_template_mapping map{};
+  const a_sound_library saved = g_sound_library;
+  g_sound_library = a_sound_library{Read_First_Popup, soundtest::No_Lock, soundtest::No_Unlock};
+  Sound_Enable(true);
+  std::string err;
+  ASSERT_TRUE(Host_Script_Load_Text("key x\nkey Escape\n", "rows", err)) << err;
+  EXPECT_FALSE(Ask_Complex_Remap(next, map, 2, sig));
+  g_sound_library = saved;
+  EXPECT_EQ(g_popup_items, (std::vector<std::string>{"Empty", "A", "C"}));
+}
+
 // --- The media name -------------------------------------------------------------------------
 
 std::u16string Text_Of(const uStr63& name) {
