@@ -110,6 +110,30 @@ TEST_F(HelpCommands, TheSymbolsPageNamesTheButtonThatAddsOne) {
   EXPECT_EQ(section.find("symbols to choose from"), std::string::npos) << "the bar offers no symbols: " << section;
 }
 
+// The painting page says, before anything else, what to do when a photo
+// hides the painting (fade it, or hide it with its eye in the layer list),
+// and tells how to paint a border; the collage page finds the collage
+// button however many buttons the photo panel shows.
+TEST_F(HelpCommands, ThePaintingPageSaysWhatToDoAboutAPhotoOverThePaint) {
+  const auto read = [](uint16 topic) {
+    return Read_Text((Built_Book() / (std::to_string(topic) + ".html")).string());
+  };
+  const std::string painting = read(HELP_PAINTING);
+  const size_t first_section = painting.find("<h2>");
+  ASSERT_NE(first_section, std::string::npos);
+  const std::string top = painting.substr(0, first_section);
+  for (const char* said : {"Opacity", "eye", "layer list", "not printed"})
+    EXPECT_NE(top.find(said), std::string::npos) << said << " not in\n" << top;
+  const size_t borders = painting.find("<h2>Borders</h2>");
+  ASSERT_NE(borders, std::string::npos) << "no page tells of borders";
+  const std::string section = painting.substr(borders, painting.find("<h2>", borders + 1) - borders);
+  EXPECT_NE(section.find("Rectangle outline"), std::string::npos) << section;
+  EXPECT_NE(section.find("<kbd>T</kbd>"), std::string::npos) << section;
+  const std::string collages = read(HELP_COLLAGES);
+  for (const char* said : {"second button while no photo is", "fourth, right of the bin"})
+    EXPECT_NE(collages.find(said), std::string::npos) << said;
+}
+
 // Every page of the built book: its links and pictures lead to files of the
 // book, it uses the one stylesheet, and it loads nothing from outside; the
 // contents lead to every page, and every other file of the book is used.
