@@ -18,6 +18,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,8 +138,9 @@ class TestSpooler {
   const std::string& Queue() const { return queue_; }
   std::string Out_Dir() const { return root_ + "/out"; }
 
-  // The first PDF the queue writes within `seconds`, once it stops growing;
-  // "" when none came.
+  // The first PDF the queue writes within `seconds`, once it is whole: it
+  // ends with the file's end marker and stops growing (a loaded machine may
+  // leave a file half written for longer than a poll); "" when none came.
   std::string Wait_Pdf(double seconds) const {
     namespace fs = std::filesystem;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
@@ -150,7 +152,7 @@ class TestSpooler {
         if (e.path().extension() == ".pdf") found = e.path().string();
       if (!found.empty()) {
         const std::uintmax_t size = fs::file_size(found, ec);
-        if (!ec && size > 0 && size == last) return found;
+        if (!ec && size > 0 && size == last && Ends_Whole(found)) return found;
         last = ec ? 0 : size;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -159,6 +161,17 @@ class TestSpooler {
   }
 
  private:
+  // Whether the PDF's last bytes hold its end marker.
+  static bool Ends_Whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size <= 0) return false;
+    const std::streamoff tail = std::min<std::streamoff>(size, 1024);
+    std::string bytes(size_t(tail), '\0');
+    in.seekg(size - tail);
+    in.read(bytes.data(), tail);
+    return in && bytes.find("%%EOF") != std::string::npos;
+  }
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";
   static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
   static constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";

@@ -525,6 +525,18 @@ void Browser_Layout(a_bar bar, int16 screen_w, int16 screen_h, int16 first_id, i
   b.display_id = Browser_Page_Of(b, std::clamp(chosen, first_id, last_id));
 }
 
+void Browser_Room(a_bar bar, const Rect& avail, const Rect& main, int16& w, int16& h) {
+  int32 rw = int32(avail.right) - avail.left, rh = int32(avail.bottom) - avail.top;
+  // The layout browser opens over the main window: never larger than it,
+  // so that it fits wherever the window does (a small laptop's screen).
+  if (bar == PAPER_BAR && main.right > main.left && main.bottom > main.top) {
+    rw = std::min<int32>(rw, int32(main.right) - main.left);
+    rh = std::min<int32>(rh, int32(main.bottom) - main.top);
+  }
+  w = int16(std::clamp<int32>(rw, 1, 32767));
+  h = int16(std::clamp<int32>(rh, 1, 32767));
+}
+
 Rect Browser_ID_To_Cell(const a_browser_rec& b, int16 id) {
   const int32 k = int32(id) - b.display_id;
   if (k < 0 || k >= b.celltotn || id > b.last_id || b.celln.h <= 0 || b.celln.v <= 0) return Rect{0, 0, 0, 0};
@@ -550,20 +562,12 @@ bool8 Run_Browser() {
   return okay;
 }
 
-// The room a browser is laid out in: the screen less the desktop's panel,
-// and no more than the main window takes, so that a chooser opened over the
-// window never outgrows it (or the screen of a small laptop).
-void Screen_Size(int16& w, int16& h) {
-  int32 rw = int32(info_videoavail.right) - info_videoavail.left;
-  int32 rh = int32(info_videoavail.bottom) - info_videoavail.top;
-  RECT main{0, 0, 0, 0};
-  if (gs.outer_window != nullptr && GetWindowRect(gs.outer_window, &main) && main.right > main.left &&
-      main.bottom > main.top) {
-    rw = std::min<int32>(rw, main.right - main.left);
-    rh = std::min<int32>(rh, main.bottom - main.top);
-  }
-  w = int16(std::clamp<int32>(rw, 1, 32767));
-  h = int16(std::clamp<int32>(rh, 1, 32767));
+void Screen_Size(a_bar bar, int16& w, int16& h) {
+  Rect main{0, 0, 0, 0};
+  RECT r{0, 0, 0, 0};
+  if (gs.outer_window != nullptr && GetWindowRect(gs.outer_window, &r))
+    main = Rect{int16(r.top), int16(r.left), int16(r.bottom), int16(r.right)};
+  Browser_Room(bar, info_videoavail, main, w, h);
 }
 
 }  // namespace
@@ -575,7 +579,7 @@ bool8 Browser_Choose(a_bar bar, int16& chosen) {
     return false;
   }
   int16 sw = 0, sh = 0;
-  Screen_Size(sw, sh);
+  Screen_Size(bar, sw, sh);
   Browser_Layout(bar, sw, sh, first, last, chosen, g_browser);
   const bool8 okay = Run_Browser();
   if (okay) chosen = g_browser.chosen_id;
@@ -643,7 +647,7 @@ bool8 Ask_Font_Remap(uint32& fontx, CStrSpan sample, CStrSpan name) {
   mStrCopy(sample, StrSpan(g_font_prompt.sample));
   mStrCopy(name, StrSpan(g_font_prompt.name));
   int16 sw = 0, sh = 0;
-  Screen_Size(sw, sh);
+  Screen_Size(FONT_BAR, sw, sh);
   Browser_Layout(FONT_BAR, sw, sh, first, last, int16(std::clamp<uint32>(fontx, 0, 32767)), g_browser);
   g_browser.promptx = 27;
   g_browser.prompt_draw = Draw_Prompt_FontSub;

@@ -94,9 +94,12 @@ void Modal_Paint_Offscreen(HWND window, const Rect& box, const std::function<voi
 // in the current port, with label (may be empty) centred on it in black; a
 // plain framed box when the library lacks the picture.
 void Draw_Button_Face(const Rect& face, const Rect& box, CStrSpan label);
+// The room (w x h) the browser of bar is laid out in: avail, the screen less
+// the desktop's panel; for the layout browser (PAPER_BAR) no more than main,
+// the main window's outer box (an empty box: no window).
+void Browser_Room(a_bar bar, const Rect& avail, const Rect& main, int16& w, int16& h);
 // Modal choice among the ids of palette bar `bar`: the page holding chosen
-// shown (its cell framed), laid out (Browser_Layout) in the screen less the
-// desktop's panel, and no larger than the main window. A press on a cell (sound 133) chooses it; the
+// shown (its cell framed), laid out (Browser_Layout) in its Browser_Room. A press on a cell (sound 133) chooses it; the
 // page buttons and keys (Page Up, Left, Up, "[" back; Page Down, Right,
 // Down, "]" on; Home, "{" the first page; End, "}" the last; wrapping at
 // both ends) turn pages; a letter jumps where the bar has letter jumps,

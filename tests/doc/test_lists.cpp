@@ -376,10 +376,24 @@ TEST_F(PaperLists, KeysMoveTheSelectionWithinTheList) {
     EXPECT_EQ(g_echoes, echoes);
   }
   EXPECT_EQ(Get_Selected_TemplateX(), 1u);
-  // Keys with characters and other keys are not the list's.
+  // A character typed finds the next row that begins with it (every row
+  // here is plain paper: none begins with "a", a refusal); other keys, and
+  // characters with Ctrl, are not the list's.
+  const bool manual = Host_Clock_Is_Manual();
+  Host_Clock_Set_Manual(true);
   g_sounds.clear();
-  EXPECT_FALSE(PaperList_KeyFilter(a_keystroke{0, 'a', u'a', 0}));
+  EXPECT_TRUE(PaperList_KeyFilter(a_keystroke{0, 'a', u'a', 0}));
+  EXPECT_EQ(gs.paper_list_desc.hix, 1);
+  EXPECT_EQ(g_sounds, std::vector<int16>{SND_LIMIT});
+  g_sounds.clear();
+  Host_Clock_Advance_Millis(2000);  // a pause: a new name begins
+  EXPECT_TRUE(PaperList_KeyFilter(a_keystroke{0, 'p', u'p', 0}));
+  Host_Clock_Set_Manual(manual);
+  EXPECT_EQ(gs.paper_list_desc.hix, 2);
+  EXPECT_EQ(g_sounds, std::vector<int16>{SND_SUBTOOL_ONESHOT});
+  g_sounds.clear();
   EXPECT_FALSE(PaperList_KeyFilter(Key(VK_LEFT)));
+  EXPECT_FALSE(PaperList_KeyFilter(a_keystroke{0, 'p', u'p', Keymod_Bit(OPTIONKEY)}));
   EXPECT_TRUE(g_sounds.empty());
 }
 

@@ -5,11 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "app/Velmor4.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskTmpl.h"
 #include "objects/VoskText.h"
+#include "platform/SysInfo.h"
+#include "ui/VoskBrow.h"
 
 namespace layoutswitch {
+
+// The layout browser laid out as a run of the program on a headless screen
+// of sw x sh lays it out: in the screen, over the main window at its place
+// of a first run.
+inline void Layout_Browser(int16 sw, int16 sh, int16 from, a_browser_rec& b) {
+  const Rect screen{0, 0, sh, sw};
+  const Rect saved = info_videoavail;
+  info_videoavail = screen;
+  Rect main{};
+  Calc_Default_WindowPos(main);
+  info_videoavail = saved;
+  int16 w = 0, h = 0;
+  Browser_Room(PAPER_BAR, screen, main, w, h);
+  Browser_Layout(PAPER_BAR, w, h, 1, int16(std::min<uint32>(t.tlist_n, 32767)), from, b);
+}
 
 // The place (from 1) in the paper list of the first layout whose units are
 // n discs of one size and nothing else; 0 when none.

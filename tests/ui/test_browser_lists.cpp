@@ -671,33 +671,30 @@ TEST_F(Lists, TheStripThumbRepaintsWhereTheStripWasNotPainted) {
   EXPECT_TRUE(painted()) << "the strip showed the top since";
 }
 
-// The grid browsers are laid out in the screen less its panel and no
-// larger than the main window: the layout browser on the large screen of
-// the fixture (1280 x 1024, the window 900 x 640 or so) keeps within the
-// window, and shows its cells and echo; with a panel taking the screen's
-// top, within what is left.
-TEST_F(Lists, TheGridBrowserKeepsWithinTheMainWindowAndTheScreen) {
+// The layout browser opens over the main window no larger than it: on the
+// large screen of the fixture (1280 x 1024, the window 900 x 640 or so) it
+// keeps within the window and shows its cells; with a panel taking the
+// screen's top, every browser keeps within what is left.
+TEST_F(Lists, TheLayoutBrowserKeepsWithinTheMainWindowAndTheScreen) {
   RECT main{};
   ASSERT_TRUE(GetWindowRect(gs.outer_window, &main));
   const int32 mw = main.right - main.left, mh = main.bottom - main.top;
   ASSERT_LT(mw, 1280 * 99 / 100) << "the window is smaller than the screen";
-  for (const a_bar bar : {PAPER_BAR, SYMBOL_BAR}) {
-    SCOPED_TRACE(int(bar));
-    Script("key Escape\n");
-    int16 chosen = 1;
-    EXPECT_FALSE(Browser_Choose(bar, chosen));
-    const Rect& w = g_browser.bb_window;
-    EXPECT_LE(w.right - w.left, mw);
-    EXPECT_LE(w.bottom - w.top, mh);
-    EXPECT_GT(g_browser.celltotn, 8);
-  }
-  const Rect saved = info_videoavail;
-  info_videoavail = Rect{int16(saved.top + 700), saved.left, saved.bottom, saved.right};
   Script("key Escape\n");
   int16 chosen = 1;
   EXPECT_FALSE(Browser_Choose(PAPER_BAR, chosen));
+  EXPECT_LE(g_browser.bb_window.right - g_browser.bb_window.left, mw);
+  EXPECT_LE(g_browser.bb_window.bottom - g_browser.bb_window.top, mh);
+  EXPECT_GT(g_browser.celltotn, 8);
+  const Rect saved = info_videoavail;
+  info_videoavail = Rect{int16(saved.top + 700), saved.left, saved.bottom, saved.right};
+  for (const a_bar bar : {PAPER_BAR, SYMBOL_BAR}) {
+    SCOPED_TRACE(int(bar));
+    Script("key Escape\n");
+    EXPECT_FALSE(Browser_Choose(bar, chosen));
+    EXPECT_LE(g_browser.bb_window.bottom - g_browser.bb_window.top, 1024 - 700);
+  }
   info_videoavail = saved;
-  EXPECT_LE(g_browser.bb_window.bottom - g_browser.bb_window.top, 1024 - 700);
 }
 
 // The colour browser opens on the page of the colour's palette entry and

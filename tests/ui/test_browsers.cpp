@@ -223,6 +223,15 @@ class BrowserRun : public nodetest::NodeTree {
     std::string err;
     ASSERT_TRUE(Host_Script_Load_Text(text, "browser", err)) << err;
   }
+  // The layout browser as it opens over the fixture's main window.
+  static void Layout_Paper(int16 chosen, a_browser_rec& b) {
+    RECT main{};
+    GetWindowRect(gs.outer_window, &main);
+    int16 w = 0, h = 0;
+    Browser_Room(PAPER_BAR, info_videoavail, Rect{int16(main.top), int16(main.left), int16(main.bottom), int16(main.right)},
+                 w, h);
+    Browser_Layout(PAPER_BAR, w, h, 1, int16(t.tlist_n), chosen, b);
+  }
   // Where a point of the browser's client area falls in the main window's
   // client area (the script's coordinates): the window is centred across
   // the screen and three tenths of the free height down, under its title.
@@ -242,10 +251,8 @@ class BrowserRun : public nodetest::NodeTree {
 // the first, a letter jumps, an unmatched letter shows the first page,
 // Escape gives FALSE and leaves chosen alone.
 TEST_F(BrowserRun, KeysPageAndJumpInThePaperBrowser) {
-  const int16 sw = int16(info_videobounds.right - info_videobounds.left);
-  const int16 sh = int16(info_videobounds.bottom - info_videobounds.top);
   a_browser_rec b;
-  Browser_Layout(PAPER_BAR, sw, sh, 1, int16(t.tlist_n), 1, b);
+  Layout_Paper(1, b);
   ASSERT_LT(b.celltotn, int16(t.tlist_n)) << "the catalogue fills more than one page";
   const int16 last_page = int16(t.tlist_n - (t.tlist_n - 1) % b.celltotn);
   char last_initial = 'A';
@@ -298,10 +305,8 @@ TEST_F(BrowserRun, KeysPageAndJumpInThePaperBrowser) {
 // A click on a cell of the second page chooses it (sound 133); Return takes
 // the framed cell; a click on Cancel gives FALSE.
 TEST_F(BrowserRun, AClickChoosesACellAndCancelGivesFalse) {
-  const int16 sw = int16(info_videobounds.right - info_videobounds.left);
-  const int16 sh = int16(info_videobounds.bottom - info_videobounds.top);
   a_browser_rec b;
-  Browser_Layout(PAPER_BAR, sw, sh, 1, int16(t.tlist_n), 1, b);
+  Layout_Paper(1, b);
   a_browser_rec second = b;
   second.display_id = int16(1 + b.celltotn);
   const int16 target = int16(second.display_id + 2);
@@ -346,10 +351,8 @@ TEST_F(BrowserRun, ThePaperBrowserShowsTheSheetUnderTheMouse) {
   g_shot_paths = {dir + "/paper-hover.png", dir + "/paper-last-page.png"};
   g_shots_taken = 0;
   for (const std::string& p : g_shot_paths) std::filesystem::remove(p);
-  const int16 sw = int16(info_videobounds.right - info_videobounds.left);
-  const int16 sh = int16(info_videobounds.bottom - info_videobounds.top);
   a_browser_rec b;
-  Browser_Layout(PAPER_BAR, sw, sh, 1, int16(t.tlist_n), 1, b);
+  Layout_Paper(1, b);
   // The first layout of the first page with several units on a sheet.
   int16 sheet = 0;
   for (int16 id = 1; id < b.celltotn && sheet == 0; ++id) {
@@ -447,8 +450,8 @@ TEST_F(BrowserRun, TheFontBrowserShowsEveryNameAndOnlyItsOwnPage) {
     UTF16_To_UTF8(CUStrSpan(name), StrSpan(utf8));
     if (std::strcmp(utf8, "Noto Sans Adlam") == 0) adlam_x = f;
   }
-  const Rect screen = info_videobounds;
-  info_videobounds = Rect{0, 0, 200, 640};
+  const Rect screen = info_videobounds, avail = info_videoavail;
+  info_videobounds = info_videoavail = Rect{0, 0, 200, 640};
   int16 first = 0, last = 0;
   ASSERT_TRUE(Browser_Ids(FONT_BAR, first, last));
   a_browser_rec b;
@@ -469,6 +472,7 @@ TEST_F(BrowserRun, TheFontBrowserShowsEveryNameAndOnlyItsOwnPage) {
   Browser_Choose(FONT_BAR, chosen);
   g_sound_library = saved;
   info_videobounds = screen;
+  info_videoavail = avail;
   Bar_Stop();
   setenv("FONTCONFIG_FILE", "", 1);
   Pin_DejaVu();

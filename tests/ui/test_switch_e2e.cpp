@@ -67,13 +67,11 @@ Point Modal_To_Main(int16 sw, int16 sh, int32 main_left, int32 main_top, int16 w
 }
 Point Middle(const Rect& r) { return Point{int16((r.top + r.bottom) / 2), int16((r.left + r.right) / 2)}; }
 
-// The script lines that show place `id` in the paper browser opened at
-// place `from` on a screen of sw x sh: pages turned, then `act` ("click" or
+// The script lines that show place `id` in the paper browser b (laid out as
+// it opens) on a screen of sw x sh: pages turned, then `act` ("click" or
 // "move") on its cell.
-std::string Pick_In_Browser(int16 from, int16 id, int16 sw, int16 sh, int32 main_left, int32 main_top,
+std::string Pick_In_Browser(a_browser_rec b, int16 id, int16 sw, int16 sh, int32 main_left, int32 main_top,
                             const char* act) {
-  a_browser_rec b;
-  Browser_Layout(PAPER_BAR, sw, sh, 1, int16(t.tlist_n), from, b);
   std::string s = "wait 5\n";
   const int16 per = std::max<int16>(1, b.celltotn);
   const int16 target_page = int16(1 + (id - 1) / per * per);
@@ -86,7 +84,9 @@ std::string Pick_In_Browser(int16 from, int16 id, int16 sw, int16 sh, int32 main
 }
 // In the program's run.
 std::string Pick_In_Browser(int16 from, int16 id) {
-  return Pick_In_Browser(from, id, kScreenW, kScreenH, 0, kMainClientTop, "click");
+  a_browser_rec b;
+  layoutswitch::Layout_Browser(kScreenW, kScreenH, from, b);
+  return Pick_In_Browser(b, id, kScreenW, kScreenH, 0, kMainClientTop, "click");
 }
 
 // The colour of unit ux's paint in the middle of the painted square (0:
@@ -245,12 +245,19 @@ TEST_F(SwitchEndToEnd, TwoDesignsOntoThreeDiscsThenOne) {
   // The browser as the program shows it, with the three-disc layout under
   // the mouse.
   {
-    const int16 sw = int16(info_videobounds.right - info_videobounds.left);
-    const int16 sh = int16(info_videobounds.bottom - info_videobounds.top);
+    const int16 sw = int16(info_videoavail.right - info_videoavail.left);
+    const int16 sh = int16(info_videoavail.bottom - info_videoavail.top);
+    RECT main{};
+    GetWindowRect(gs.outer_window, &main);
+    int16 rw = 0, rh = 0;
+    Browser_Room(PAPER_BAR, info_videoavail, Rect{int16(main.top), int16(main.left), int16(main.bottom), int16(main.right)},
+                 rw, rh);
+    a_browser_rec b;
+    Browser_Layout(PAPER_BAR, rw, rh, 1, int16(t.tlist_n), two, b);
     POINT origin{0, 0};
     ClientToScreen(gs.outer_window, &origin);
     const std::string keys =
-        Pick_In_Browser(two, three, sw, sh, origin.x - info_videoavail.left, origin.y - info_videoavail.top, "move");
+        Pick_In_Browser(b, three, sw, sh, origin.x - info_videoavail.left, origin.y - info_videoavail.top, "move");
     int16 chosen = two;
     const Shot shot = Window_Shot("browser", keys + "wait 3\nkey F5\nkey Escape\n",
                                   [&] { EXPECT_FALSE(Browser_Choose(PAPER_BAR, chosen)); });
@@ -347,7 +354,7 @@ TEST_F(SwitchEndToEnd, TheBrowsersSheetIsTheFramedLayoutUntilTheMouseMoves) {
   Write_Project(two, project);
   if (HasFatalFailure()) return;
   a_browser_rec b;
-  Browser_Layout(PAPER_BAR, kScreenW, kScreenH, 1, int16(t.tlist_n), two, b);
+  layoutswitch::Layout_Browser(kScreenW, kScreenH, two, b);
   // Another layout on the page the browser opens at, and a point of the
   // browser on no cell (its prompt).
   const int16 other = b.display_id == two ? int16(two + 1) : b.display_id;

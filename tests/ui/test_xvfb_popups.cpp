@@ -120,7 +120,7 @@ class XvfbPopUps : public programshot::PanelTree {
   // place from: its pages turned by the keys, then a click on the cell.
   std::string Pick_Layout(int16 from, int16 id) const {
     a_browser_rec b;
-    Browser_Layout(PAPER_BAR, kScreenW, kScreenH, 1, int16(t.tlist_n), from, b);
+    layoutswitch::Layout_Browser(kScreenW, kScreenH, from, b);
     std::string s = "wait 20\n";
     const int16 per = std::max<int16>(1, b.celltotn);
     const int16 page = int16(1 + (id - 1) / per * per);
