@@ -218,7 +218,8 @@ TEST_F(XvfbPopUps, DialogPopUpsOpenOnAClickAndTakeAChoiceByMouse) {
                           std::to_string(kScreenH) + "x24' sh " + Quoted(dir_ + "/run.sh");
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc)) << cmd;
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << cmd;
+  std::ifstream said(dir_ + "/stderr.txt");
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << cmd << "\n" << std::string(std::istreambuf_iterator<char>(said), {});
 
   // Each list opened under its field and closed when its row was taken.
   const struct {
