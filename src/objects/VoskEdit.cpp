@@ -54,8 +54,12 @@ struct a_edit_history {
 };
 a_edit_history g_edit_hist;
 
-// Called before each change the editor makes to its text.
+// Called before each change the editor makes to its text. The text is the
+// document's at once: the document has unsaved changes from the first key,
+// so that every way of leaving it (quit, close, open, revert, the end of the
+// session, the recovery file) knows, whether or not the edit was confirmed.
 void Note_Edit_Change(bool typing) {
+  if (g_doc.doc_open && !g_doc.doc_changed) SV_Set_Bool(SV_DOC_CHANGED, true);
   if (g_edit_hist.objid != g_ed.edit_objid) {
     g_edit_hist = a_edit_history{};
     g_edit_hist.objid = g_ed.edit_objid;
@@ -401,7 +405,13 @@ a_om_rec* Ed_Target() {
 
 void Text_Edit() { SV_Set_Enum(SV_TXEDIT_PHASE, TXEDIT_EDIT); }
 
-void Edit_History_Forget() { g_edit_hist = a_edit_history{}; }
+void Edit_History_Forget() {
+  // An edit left another way than by OK or Cancel (another phase, another
+  // text, a click elsewhere) keeps what was typed: it is recorded as the
+  // edit, unless the action records a step of its own.
+  if (Typing_Unrecorded() && pending_op == OP_NOP) History_Set_Pending(OP_TEXT_EDIT);
+  g_edit_hist = a_edit_history{};
+}
 
 void Edit_OK() {
   History_Set_Pending(OP_TEXT_EDIT);
@@ -618,6 +628,18 @@ void Ed_Add_Keystroke(const a_keystroke& key) {
   if (Is_Low_Surrogate(c) || c == 0) return;
   const UniChar one[2] = {c, 0};
   Ed_Ins_UBuf(one, 1);
+}
+
+bool8 Ed_Type_New_Text(const a_keystroke& key) {
+  if (!g_doc.doc_open || gs.curr_phase != TEXT_PHASE || Is_Editing_Text()) return false;
+  // A new text as the panel's button makes one (a full list sounds 136).
+  Text_New();
+  if (Live_Target() == nullptr) return true;
+  if (key.virtcode == kVirtReturn && key.charcode == 0)
+    Ins_Hardbreak();
+  else
+    Ed_Add_Keystroke(key);
+  return true;
 }
 
 // --- Moving, selecting, deleting ----------------------------------------------------------------
