@@ -438,6 +438,12 @@ void Edit_Cancel() {
   SV_Set_Enum(SV_TXEDIT_PHASE, TXEDIT_MOVE);
 }
 
+void Edit_Keep_Typing() {
+  if (!Typing_Unrecorded()) return;
+  g_edit_hist.typed = false;
+  History_Emit(OP_TEXT_EDIT);
+}
+
 bool8 Is_Text_Range() {
   if (!Is_Editing_Text() || Ed_Target() == nullptr) return false;
   return g_ed.sel_lo != g_ed.sel_hi;
@@ -964,10 +970,7 @@ void Delta_Text_Override() {
   if (om == nullptr || g_ed.sel_lo == g_ed.sel_hi) return;
   const int32 omx = g_ed.edit_omx;
   Note_Edit_Change(false);
-  if (Typing_Unrecorded()) {
-    g_edit_hist.typed = false;
-    History_Emit(OP_TEXT_EDIT);
-  }
+  Edit_Keep_Typing();
   bool changed = false;
   Begin_Text_Change(omx);
   for (int32 p = g_ed.sel_lo; p < g_ed.sel_hi; ++p) {

@@ -75,6 +75,10 @@ void Edit_Cancel();
 // began in the history is forgotten, so the next edit starts its own; typing
 // not yet recorded (the edit left without OK) becomes the pending step.
 void Edit_History_Forget();
+// Typing not yet recorded becomes a step of the history now ("Text edit"),
+// before an action that records a step of its own (a style change, an
+// import), so that undoing that action leaves what was typed.
+void Edit_Keep_Typing();
 // TRUE while the text tool edits characters and a range is selected.
 bool8 Is_Text_Range();
 // The edited object's box in view 1's screen coordinates, 60 pixels wider

@@ -21,6 +21,7 @@
 #include "LabelSessionSupport.h"
 #include "TempDirSupport.h"
 #include "host/HostScript.h"
+#include "doc/ParsDISC.h"
 #include "doc/VoskFile.h"
 #include "objects/VoskEdit.h"
 #include "objects/VoskSym.h"
@@ -524,6 +525,44 @@ TEST_F(DispatchCommands, SaveAsWritesUnderTheWatchAndRecalculatesTheStatus) {
   EXPECT_EQ(g_curr_cursor.shape, ARROW_CURSOR);
   EXPECT_GE(g_save.recalcs, 1);
   EXPECT_EQ(g_save.doc_at_recalc, g_save.path);
+}
+
+// Text typed and still being edited when another project is imported is
+// a step of its own: undoing the import brings the typed text back.
+TEST_F(DispatchCommands, UndoingAnImportKeepsTheTextBeingTyped) {
+  Open(TEXT_PHASE);
+  gs.bar_selection[FONT_BAR] = int16(Find_Font_Name(CStrSpan("DejaVu Sans")));
+  const std::string other = tmp_ + "/other.CD4";
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, other.c_str()));
+  ASSERT_EQ(Write_DISC(g_doc, spec), DISC_WRITE_OK);
+  const auto texts = [] {
+    std::vector<std::u16string> out;
+    const a_oj_master& oj = g_doc.up->oj;
+    for (int32 i = 0; i < oj.nlist; ++i)
+      if (oj.list[i].kind == TEXT_BLOCK) {
+        std::u16string t;
+        for (int32 k = 0; k + 1 < oj.list[i].om->nxyl; ++k) t.push_back(char16_t(oj.list[i].om->xyl[k].cc_char));
+        out.push_back(t);
+      }
+    return out;
+  };
+  for (const char c : std::string("Hi")) {
+    SV_Begin_Interaction();
+    DoKeyDown(Key(uint8(c)));
+    SV_End_Interaction();
+  }
+  ASSERT_TRUE(Is_Editing_Text());
+  ASSERT_EQ(texts(), std::vector<std::u16string>{u"Hi"});
+  Host_Script_Push_Answer(HOST_ANSWER_OPEN, other);
+  SV_Begin_Interaction();
+  DoMenuEvent(MENU_IMPORT, IMPORT_VELMOR, false, false);
+  SV_End_Interaction();
+  ASSERT_TRUE(texts().empty()) << "the import replaced the unit's content";
+  SV_Begin_Interaction();
+  DoMenuEvent(MENU_EDIT, EDIT_UNDO, false, false);
+  SV_End_Interaction();
+  EXPECT_EQ(texts(), std::vector<std::u16string>{u"Hi"}) << "undone, the import leaves what was typed";
 }
 
 // The real program: the script's commands meet the same rules. With no

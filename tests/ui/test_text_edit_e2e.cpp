@@ -706,6 +706,39 @@ TEST_F(TextPhaseKeysEndToEnd, AMissingFontIsAskedForAndTheChoiceIsSaved) {
   EXPECT_EQ(texts[0]->fontx, uint32(chosen));
 }
 
+// A text copied and pasted twice with the keys shows three times on the
+// label, each copy below the one before, none over another; the saved
+// project holds the three.
+TEST_F(TextPhaseKeysEndToEnd, ACopiedTextPastedTwiceShowsBelowItTwice) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  const Rect view = gs.views[0].bounds;
+  doctests::Close_Document();
+  const std::string exe = VELMOR4_EXE;
+  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
+  fs::create_directories(shots);
+  const std::string one = shots + "19-text-copied.png", three = shots + "20-pasted-twice.png";
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 10\n"
+    << "click " << At(at[3]) << "\nwait 60\nkey Ctrl+C\nwait 10\nsnapshot " << one
+    << "\nkey Ctrl+V\nwait 10\nkey Ctrl+V\nwait 40\nsnapshot " << three << "\nkey Ctrl+S\nwait 10\nquit\n";
+  Run_Ok(s.str());
+  if (HasFatalFailure()) return;
+  int n = 0;
+  New_Dark(Load(one), Load(three), view, n);
+  EXPECT_GT(n, 300) << "the two copies show where nothing was";
+  const std::vector<const a_om_rec*> texts = Saved_Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  for (size_t i = 1; i < texts.size(); ++i) {
+    EXPECT_EQ(Chars_Of(*texts[i]), u"Velmor label");
+    EXPECT_EQ(texts[i]->anchor.h, texts[i - 1]->anchor.h);
+    EXPECT_GT(texts[i]->anchor.v, texts[i - 1]->anchor.v) << "copy " << i << " below the one before";
+  }
+}
+
 // A double click on a text opens its editor with the caret at the character
 // under the pointer; Shift+Right selects that character, highlighted where
 // it stands, and a typed character replaces it.
