@@ -637,7 +637,8 @@ void Ed_Add_Keystroke(const a_keystroke& key) {
 }
 
 bool8 Ed_Type_New_Text(const a_keystroke& key) {
-  if (!g_doc.doc_open || gs.curr_phase != TEXT_PHASE || Is_Editing_Text()) return false;
+  // (An edit whose text went, with an import say, types into a new one.)
+  if (!g_doc.doc_open || gs.curr_phase != TEXT_PHASE || Live_Target() != nullptr) return false;
   // A new text as the panel's button makes one (a full list sounds 136).
   Text_New();
   if (Live_Target() == nullptr) return true;

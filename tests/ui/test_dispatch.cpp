@@ -528,7 +528,9 @@ TEST_F(DispatchCommands, SaveAsWritesUnderTheWatchAndRecalculatesTheStatus) {
 }
 
 // Text typed and still being edited when another project is imported is
-// a step of its own: undoing the import brings the typed text back.
+// a step of its own: undoing the import brings the typed text back. Keys
+// typed after the import, whose units took the edited text away, start a
+// text of their own.
 TEST_F(DispatchCommands, UndoingAnImportKeepsTheTextBeingTyped) {
   Open(TEXT_PHASE);
   gs.bar_selection[FONT_BAR] = int16(Find_Font_Name(CStrSpan("DejaVu Sans")));
@@ -559,6 +561,11 @@ TEST_F(DispatchCommands, UndoingAnImportKeepsTheTextBeingTyped) {
   DoMenuEvent(MENU_IMPORT, IMPORT_VELMOR, false, false);
   SV_End_Interaction();
   ASSERT_TRUE(texts().empty()) << "the import replaced the unit's content";
+  // The edited text is gone with it: a key starts a new one.
+  SV_Begin_Interaction();
+  DoKeyDown(Key('Z'));
+  SV_End_Interaction();
+  EXPECT_EQ(texts(), std::vector<std::u16string>{u"Z"});
   SV_Begin_Interaction();
   DoMenuEvent(MENU_EDIT, EDIT_UNDO, false, false);
   SV_End_Interaction();
