@@ -162,6 +162,13 @@ class TextEditEndToEnd : public nodetest::NodeTree {
   int Run(const std::string& script, std::string& err) {
     return labelsession::Run(dir_, script, kScreenW, kScreenH, err);
   }
+  // The folder of the sessions' snapshots, <build>/text-e2e/, made.
+  static std::string Shots_Dir() {
+    const std::string exe = VELMOR4_EXE;
+    const std::string dir = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
+    fs::create_directories(dir);
+    return dir;
+  }
 
   TempConfigHome home_{"config"};
   std::string dir_, project_;
@@ -199,14 +206,12 @@ TEST_F(TextEditEndToEnd, TypeBoldFontDragAndAlign) {
   const Point align_at = Middle(Node_Get(CURR, align_node).nbounds);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const char* names[] = {"1-empty",   "2-text-typed", "3-second-line", "4-word-bold", "5-font",
                          "6-dragged", "7-second-text", "8-aligned"};
   std::vector<std::string> shot;
   for (const char* n : names) {
-    shot.push_back(shots + "/" + n + ".png");
+    shot.push_back(shots + n + ".png");
     fs::remove(shot.back());
   }
   const auto snapshot = [&](int k) { return "wait 40\nsnapshot " + shot[size_t(k)] + "\n"; };
@@ -330,9 +335,7 @@ TEST_F(TextEditEndToEnd, EachChangeInTheEditorUndoesAndRedoesOnItsOwn) {
   const Point new_at = Middle(Node_Get(CURR, new_node).nbounds);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string edited = labelsession::Open_Project(project_) + Menu(PANEL_PHASE + TEXT_PHASE) + "click " +
                              At(new_at) + "\nwait 5\ntype abc def\nwait 5\nkey Ctrl+Shift+Left\nwait 5\nclick " +
                              At(bold_at) + "\nwait 5\nclick " + At(plus_at) + "\nwait 40\n";
@@ -353,7 +356,7 @@ TEST_F(TextEditEndToEnd, EachChangeInTheEditorUndoesAndRedoesOnItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::copy_file(fresh, project_, fs::copy_options::overwrite_existing);
-    const std::string shot = shots + "/" + c.name + ".png";
+    const std::string shot = shots + c.name + ".png";
     std::string err;
     const int rc = Run("wait 30\n" + edited + c.keys + "wait 40\nsnapshot " + shot +
                            "\nkey KeypadEnter\nwait 5\nkey Ctrl+S\nwait 10\nquit\n",
@@ -488,9 +491,7 @@ TEST_F(TextPhaseKeysEndToEnd, TypedKeysMakeATextAndTheCommandKeysStayCommands) {
   ASSERT_NE(uint32(last_font), font) << "the font bar offers another font";
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string typed = shots + "15-typed-new-text.png", begun = shots + "16-begun-and-dropped.png";
   std::ostringstream s;
   s << "wait 30\n"
@@ -682,9 +683,7 @@ TEST_F(TextPhaseKeysEndToEnd, AMissingFontIsAskedForAndTheChoiceIsSaved) {
   for (size_t k = 0; k < vanished.size(); ++k) bytes[name_at + 2 * k + 1] = char(vanished[k]);
   testdir::Write_Text(project_, bytes);
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string asked = shots + "17-missing-font-asked.png", shown = shots + "18-missing-font-replaced.png";
   std::ostringstream s;
   s << "wait 30\n"
@@ -716,9 +715,7 @@ TEST_F(TextPhaseKeysEndToEnd, ACopiedTextPastedTwiceShowsBelowItTwice) {
   if (HasFatalFailure()) return;
   const Rect view = gs.views[0].bounds;
   doctests::Close_Document();
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string one = shots + "19-text-copied.png", three = shots + "20-pasted-twice.png";
   std::ostringstream s;
   s << "wait 30\n"
@@ -755,9 +752,7 @@ TEST_F(TextPhaseKeysEndToEnd, DoubleClickOpensTheEditorAtTheCharacter) {
   ASSERT_GT(l_right.h, l_left.h);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  fs::create_directories(exe.substr(0, exe.find_last_of('/')) + "/text-e2e");
-  const std::string shot = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/9-double-click-selected.png";
+  const std::string shot = Shots_Dir() + "9-double-click-selected.png";
   fs::remove(shot);
   std::ostringstream s;
   s << "wait 30\n"
@@ -816,9 +811,7 @@ TEST_F(TextPhaseKeysEndToEnd, APaletteColourColoursTheSelectedTextAtOnce) {
   ASSERT_FALSE(EmptyRect(box));
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string coloured = shots + "10-palette-red.png", undone = shots + "11-palette-undone.png";
   std::ostringstream s;
   s << "wait 30\n"
@@ -896,9 +889,7 @@ TEST_F(TextEditEndToEnd, TheHighlightCoversTheCharactersTheKeysSelect) {
   const Rect edit_area = gs.views[0].bounds;
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   // Wide glyphs with upright sides, so that blank columns part them.
   const char* const text = "MHWM";
   const struct {
