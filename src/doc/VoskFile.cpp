@@ -221,7 +221,12 @@ bool8 Do_File_Print(const FSSpec& path) {
 // --- Saving -----------------------------------------------------------------------------
 
 bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
-  if (Write_DISC(g_doc, path) != DISC_WRITE_OK) {
+  // The watch while the file is written (its pictures, the preview, the
+  // embedded files take their time).
+  Cursor_Push_Watch();
+  const a_disc_write_result written = Write_DISC(g_doc, path);
+  Cursor_Pop();
+  if (written != DISC_WRITE_OK) {
     // The alert ends with the system's reason: "  (No space left on device)".
     const std::string why = "  (" + Write_DISC_Reason() + ")";
     Param_Text(CStrSpan(why.c_str(), why.size() + 1), "", "", "");
@@ -266,6 +271,7 @@ bool8 Do_File_SaveAs() {
   if (!Doc_Write(FMT_DISC, path)) return false;
   g_doc.doc_path = path;
   Show_Name();
+  Status_ReCalc();
   return true;
 }
 

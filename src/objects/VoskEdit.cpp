@@ -54,8 +54,12 @@ struct a_edit_history {
 };
 a_edit_history g_edit_hist;
 
-// Called before each change the editor makes to its text.
+// Called before each change the editor makes to its text. The text is the
+// document's at once: the document has unsaved changes from the first key,
+// so that every way of leaving it (quit, close, open, revert, the end of the
+// session, the recovery file) knows, whether or not the edit was confirmed.
 void Note_Edit_Change(bool typing) {
+  if (g_doc.doc_open && !g_doc.doc_changed) SV_Set_Bool(SV_DOC_CHANGED, true);
   if (g_edit_hist.objid != g_ed.edit_objid) {
     g_edit_hist = a_edit_history{};
     g_edit_hist.objid = g_ed.edit_objid;
@@ -401,7 +405,13 @@ a_om_rec* Ed_Target() {
 
 void Text_Edit() { SV_Set_Enum(SV_TXEDIT_PHASE, TXEDIT_EDIT); }
 
-void Edit_History_Forget() { g_edit_hist = a_edit_history{}; }
+void Edit_History_Forget() {
+  // An edit left another way than by OK or Cancel (another phase, another
+  // text, a click elsewhere) keeps what was typed: it is recorded as the
+  // edit, unless the action records a step of its own.
+  if (Typing_Unrecorded() && pending_op == OP_NOP) History_Set_Pending(OP_TEXT_EDIT);
+  g_edit_hist = a_edit_history{};
+}
 
 void Edit_OK() {
   History_Set_Pending(OP_TEXT_EDIT);
@@ -426,6 +436,12 @@ void Edit_Cancel() {
   if (made) Null_Ed();
   g_ed.edit_new = false;
   SV_Set_Enum(SV_TXEDIT_PHASE, TXEDIT_MOVE);
+}
+
+void Edit_Keep_Typing() {
+  if (!Typing_Unrecorded()) return;
+  g_edit_hist.typed = false;
+  History_Emit(OP_TEXT_EDIT);
 }
 
 bool8 Is_Text_Range() {
@@ -618,6 +634,19 @@ void Ed_Add_Keystroke(const a_keystroke& key) {
   if (Is_Low_Surrogate(c) || c == 0) return;
   const UniChar one[2] = {c, 0};
   Ed_Ins_UBuf(one, 1);
+}
+
+bool8 Ed_Type_New_Text(const a_keystroke& key) {
+  // (An edit whose text went, with an import say, types into a new one.)
+  if (!g_doc.doc_open || gs.curr_phase != TEXT_PHASE || Live_Target() != nullptr) return false;
+  // A new text as the panel's button makes one (a full list sounds 136).
+  Text_New();
+  if (Live_Target() == nullptr) return true;
+  if (key.virtcode == kVirtReturn && key.charcode == 0)
+    Ins_Hardbreak();
+  else
+    Ed_Add_Keystroke(key);
+  return true;
 }
 
 // --- Moving, selecting, deleting ----------------------------------------------------------------
@@ -942,10 +971,7 @@ void Delta_Text_Override() {
   if (om == nullptr || g_ed.sel_lo == g_ed.sel_hi) return;
   const int32 omx = g_ed.edit_omx;
   Note_Edit_Change(false);
-  if (Typing_Unrecorded()) {
-    g_edit_hist.typed = false;
-    History_Emit(OP_TEXT_EDIT);
-  }
+  Edit_Keep_Typing();
   bool changed = false;
   Begin_Text_Change(omx);
   for (int32 p = g_ed.sel_lo; p < g_ed.sel_hi; ++p) {

@@ -72,8 +72,13 @@ void Edit_OK();
 // edit, and goes back to moving whole objects.
 void Edit_Cancel();
 // An edit in place begins or ends (the editing state changed): where it
-// began in the history is forgotten, so the next edit starts its own.
+// began in the history is forgotten, so the next edit starts its own; typing
+// not yet recorded (the edit left without OK) becomes the pending step.
 void Edit_History_Forget();
+// Typing not yet recorded becomes a step of the history now ("Text edit"),
+// before an action that records a step of its own (a style change, an
+// import), so that undoing that action leaves what was typed.
+void Edit_Keep_Typing();
 // TRUE while the text tool edits characters and a range is selected.
 bool8 Is_Text_Range();
 // The edited object's box in view 1's screen coordinates, 60 pixels wider
@@ -110,6 +115,12 @@ void Ins_Hardbreak();
 // half and the pair goes in whole; a lone half is dropped.
 void Ed_Add_Keystroke(const a_keystroke& key);
 extern UniChar g_pending_cc;
+// A key typed in the text phase while no text is edited: a new text, made
+// as the text panel's new-text button makes it (after the selected text, or
+// at the unit's default place, moved on past texts standing there), holding
+// the key's character (Return: a line break), and edited from then on, the
+// caret after it. FALSE outside the text phase or while a text is edited.
+bool8 Ed_Type_New_Text(const a_keystroke& key);
 // Right-to-left characters: Hebrew, Arabic and their presentation forms.
 bool8 Is_Semitic(UniChar c);
 

@@ -154,6 +154,12 @@ void Put_Point(uint8* p, Point pt) {
   Store_LE16(p + 2, uint16(pt.h));
 }
 Point Get_Point(const uint8* p) { return Point{int16(Load_LE16(p)), int16(Load_LE16(p + 2))}; }
+// A rectangle read with its sides in order.
+Rect Get_Rect(const uint8* p) {
+  const int16 top = int16(Load_LE16(p)), left = int16(Load_LE16(p + 2));
+  const int16 bottom = int16(Load_LE16(p + 4)), right = int16(Load_LE16(p + 6));
+  return Rect{std::min(top, bottom), std::min(left, right), std::max(top, bottom), std::max(left, right)};
+}
 
 // --- Putting on the clipboard --------------------------------------------------------------------
 
@@ -282,6 +288,9 @@ bool8 Read_OM_Record(const uint8* data, uint32 size, a_om_rec& om) {
   // Everything computed is made again by the layout.
   std::memset(static_cast<void*>(&om), 0, sizeof(a_om_rec));
   om.cache.frame.max = MAX_OM_POINTS;
+  // The box the text had where it was copied: a copy goes after it by its
+  // height (the layout makes the copy's own).
+  om.bbox = Get_Rect(data + kOM.bbox);
   om.anchor = Get_Point(data + kOM.anchor);
   om.rotcenter = Get_Point(data + kOM.rotcenter);
   for (size_t i = 0; i < std::size(kOMFlags); ++i) om.*kOMFlags[i] = data[kOM.flags + i] != 0;
@@ -365,6 +374,8 @@ void TextR_Paste(const uint8* data, uint32 size) {
     om->xyl[n].cc_char = EOS_CHAR;
     om->xyl[n].mm_cat = CC_EOS;
     om->nxyl = n + 1;
+    // Repeated pastes cascade from the default place.
+    Text_Avoid_Stacking(omx);
     Begin_Text_Change(omx);
     End_Text_Change(omx);
     Obj_Number_Changed();

@@ -242,6 +242,26 @@ bool List_Full() {
   return m == nullptr || m->nlist >= MAX_OJ;
 }
 
+// The first centre from start on, NEW_OFFSET cells right and down at each
+// step, where no photo or symbol of the unit sits; FALSE when the steps leave
+// the unit first.
+bool Free_Center_From(Point start, Point& c) {
+  const a_doc_unit* u = g_doc.up;
+  c = start;
+  if (u == nullptr) return true;
+  for (int32 tries = 0; tries < MAX_OJ; ++tries) {
+    bool taken = false;
+    for (int32 omx = ENUM_START; !taken && Enum(true, false, kTurnKinds, omx);) {
+      const a_ph_rec* ph = PH_Of(omx, kTurnKinds);
+      taken = ph != nullptr && ph->dst_center == c;
+    }
+    if (!taken) return true;
+    c = Point{int16(c.v + NEW_OFFSET), int16(c.h + NEW_OFFSET)};
+    if (c.v >= u->paintbounds.bottom || c.h >= u->paintbounds.right) return false;
+  }
+  return false;
+}
+
 // --- The clipboard record ------------------------------------------------------
 
 void Codec_Chars(OSType codec, char (&out)[4]) {
@@ -424,11 +444,16 @@ void Do_Paste_PH(const uint8* data, uint32 size) {
     return;
   }
   if (!Source_Available(pasted.spec)) return;
+  // Where the copied object stood (on this unit), unless an object sits
+  // there (the original, an earlier paste): then offset from it, each paste
+  // further on, as new objects spread; never off the unit.
+  Point c;
+  if (!Free_Center_From(Clamp_To_Unit(pasted.dst_center), c)) c = Calc_New_Center();
   int32 omx = 0;
   a_ph_rec* ph = PH_New(omx, kind);
   if (ph == nullptr) return;
   *ph = pasted;
-  ph->dst_center = Clamp_To_Unit(pasted.dst_center);
+  ph->dst_center = c;
   Photo_Merge(omx, true);
   History_Emit(OP_PHOTO_PASTE);
 }
@@ -874,20 +899,8 @@ int32 Check_Layer_Order(int32 omx) {
 
 Point Calc_New_Center() {
   const Point mid = Unit_Center();
-  const a_doc_unit* u = g_doc.up;
-  if (u == nullptr) return mid;
-  Point c = mid;
-  for (int32 tries = 0; tries < MAX_OJ; ++tries) {
-    bool taken = false;
-    for (int32 omx = ENUM_START; !taken && Enum(true, false, kTurnKinds, omx);) {
-      const a_ph_rec* ph = PH_Of(omx, kTurnKinds);
-      taken = ph != nullptr && ph->dst_center == c;
-    }
-    if (!taken) return c;
-    c = Point{int16(c.v + NEW_OFFSET), int16(c.h + NEW_OFFSET)};
-    if (c.v >= u->paintbounds.bottom || c.h >= u->paintbounds.right) return mid;
-  }
-  return mid;
+  Point c;
+  return Free_Center_From(mid, c) ? c : mid;
 }
 
 int16 Calc_Default_Scaling(const Rect& subset, bool8 is_symbol) {

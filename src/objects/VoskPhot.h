@@ -99,7 +99,10 @@ void Scrap_Add_PH(a_oj_kind kind, const a_ph_rec* ph);
 // slider's range, an empty subset, an unterminated name) or a full list:
 // sound 136, nothing added. A library picture the library no longer holds,
 // or a picture the render cache no longer knows (its sid): nothing added,
-// silently. The object keeps to the current unit's paintbounds.
+// silently. The object goes where the copied one stood, kept within the
+// current unit's paintbounds; while a photo or symbol sits there, NEW_OFFSET
+// cells further right and down (as Calc_New_Center spreads new objects), so
+// a paste beside its original and repeated pastes show, cascading.
 void Do_Paste_PH(const uint8* data, uint32 size);
 
 // --- Records, boxes and frames --------------------------------------------------

@@ -208,7 +208,60 @@ void New_Anchor_For(const a_om_rec* src, Point& rotcenter, Point& anchor, int16&
   anchor = Point{int16(canvas.top + h / 4), ch};
 }
 
+// Texts stand in one place on their unit as far as their layouts use it:
+// the anchor of straight and upright lines, its height for a contour, the
+// centre and radius of circles and spirals, the centre and outer radius of
+// spokes.
+uint8 Place_Kind(const a_om_rec& om) { return TEXT_MOVE_KINDS[om.layout < NTEXT_LAYOUTS ? om.layout : 0]; }
+
+bool Same_Place(const a_om_rec& a, const a_om_rec& b) {
+  const uint8 kind = Place_Kind(a);
+  if (kind != Place_Kind(b)) return false;
+  if (kind == 1) return a.anchor.v == b.anchor.v;
+  if (kind == 2) return a.anchor == b.anchor;
+  const bool spoke = a.layout == LAYOUT_SPOKE;
+  if (spoke != (b.layout == LAYOUT_SPOKE) || !(a.rotcenter == b.rotcenter)) return false;
+  return spoke ? a.spoke_outerd == b.spoke_outerd : a.radius == b.radius;
+}
+
+// om placed after src as Calc_New_Anchor places a text after its style
+// source; a spoke's outer radius steps as a circle's radius does.
+void Place_After(const a_om_rec& src, a_om_rec& om) {
+  int16 radius = om.radius;
+  New_Anchor_For(&src, om.rotcenter, om.anchor, radius);
+  if (om.layout != LAYOUT_SPOKE) {
+    om.radius = radius;
+    return;
+  }
+  const a_slider_values& r = SLIDER_VALUES[TEXT_SPOKE_OUTERD_SLIDER];
+  int32 outer = int32(src.spoke_outerd) - 10;
+  if (outer < r.minval) outer = int32(src.spoke_outerd) + 10;
+  om.spoke_outerd = int16(std::clamp<int32>(outer, r.minval, r.maxval));
+}
+
 }  // namespace
+
+bool8 Text_Avoid_Stacking(int32 omx) {
+  a_doc_unit* unit = Curr_Unit();
+  a_om_rec* om = Text_Of(omx);
+  if (unit == nullptr || om == nullptr) return false;
+  const int32 n = std::min<int32>(unit->oj.nlist, MAX_OJ);
+  bool moved = false;
+  for (int32 tries = 0; tries < n; ++tries) {
+    const a_om_rec* there = nullptr;
+    for (int32 i = 1; i <= n && there == nullptr; ++i) {
+      const a_oj_item& item = unit->oj.list[i - 1];
+      if (i != omx && item.kind == TEXT_BLOCK && item.om != nullptr && Same_Place(*om, *item.om)) there = item.om;
+    }
+    if (there == nullptr) break;
+    Place_After(*there, *om);
+    moved = true;
+    // A place that steps to itself (a contour's, the unit's middle): as
+    // far as it goes.
+    if (Same_Place(*om, *there)) break;
+  }
+  return moved;
+}
 
 void Limit_OM(a_om_rec& om) {
   om.nxyl = std::clamp<int32>(om.nxyl, 1, MAX_NXYL);
@@ -303,10 +356,20 @@ void Text_New2(const UniChar* text, int32 len, int32 srcx, Point pt, bool8 flag)
   if (pt.h != NO_POINT || pt.v != NO_POINT) anchor = pt;
   int32 omx = 0;
   Text_New4(omx, text, len, radius, anchor, rotcenter, flag);
-  if (omx != 0) Selection_Set1(omx);
+  if (omx == 0) return;
+  // At its own place unless another text stands there.
+  if ((pt.h == NO_POINT && pt.v == NO_POINT) && Text_Avoid_Stacking(omx)) {
+    Begin_Text_Change(omx);
+    End_Text_Change(omx);
+  }
+  Selection_Set1(omx);
 }
 
-void Text_New_At(Point cell) {
+namespace {
+
+// A new empty text at cell to be typed into (cascade: moved on past the
+// texts standing there).
+void New_Edited_Text(Point cell, bool cascade) {
   if (List_Full()) {
     Sound_Effect(SND_OBJ_REFUSED);
     return;
@@ -327,6 +390,7 @@ void Text_New_At(Point cell) {
   }
   om->anchor = cell;
   om->targwidth = NEW_TEXT_TARGWIDTH;
+  if (cascade) Text_Avoid_Stacking(omx);
   OM_Recalc(om, g_doc.upx);
   Text_PostRender(omx);
   Obj_Number_Changed();
@@ -335,12 +399,16 @@ void Text_New_At(Point cell) {
   Text_Edit();
 }
 
+}  // namespace
+
+void Text_New_At(Point cell) { New_Edited_Text(cell, false); }
+
 void Text_New() {
   if (g_doc.up == nullptr) return;
   Point rotcenter, anchor;
   int16 radius;
   Calc_New_Anchor(Top_Selected_Text(), rotcenter, anchor, radius);
-  Text_New_At(anchor);
+  New_Edited_Text(anchor, true);
 }
 
 bool8 Text_Inject_Unicode(const UniChar* buf, int32 count) {
@@ -392,9 +460,11 @@ void OM_Dup(const a_om_rec* om) {
   a_om_rec* copy = OM_Copy(om);
   if (copy == nullptr) return;
   copy->cache.frame.max = MAX_OM_POINTS;
-  New_Anchor_For(om, copy->rotcenter, copy->anchor, copy->radius);
+  Place_After(*om, *copy);
   const int32 omx =
       Obj_Append(unit->oj, TEXT_BLOCK, uint8(OJ_Flag_Bit(PENDING_FLAG) | OJ_Flag_Bit(VISIBLE_FLAG)), nullptr, copy);
+  // A second copy of one text goes after the first, not onto it.
+  Text_Avoid_Stacking(omx);
   Begin_Text_Change(omx);
   End_Text_Change(omx);
   Obj_Number_Changed();

@@ -228,7 +228,8 @@ void Text_New2(const UniChar* text, int32 len, int32 srcx, Point pt, bool8 flag)
 // sound 136.
 void Text_New_At(Point cell);
 // The text panel's "new text" button: Text_New_At where Calc_New_Anchor puts
-// a text after the topmost selected one (or at the unit's default place).
+// a text after the topmost selected one (or at the unit's default place),
+// moved on past texts standing there (Text_Avoid_Stacking).
 void Text_New();
 // Typed or pasted text: inserted at the caret while a text is edited (the
 // editor's), else a new object holding it. Whether it was taken.
@@ -240,6 +241,13 @@ void OM_To_Str(const a_om_rec* om, char* str, int32 cap);
 // Where a new object goes: after style source srcx (a text object index,
 // 0 for none) or at the unit's default place.
 void Calc_New_Anchor(int32 srcx, Point& rotcenter, Point& anchor, int16& radius);
+// A new text omx of the current unit that stands where another text stands
+// (as far as their layouts use the place: the anchor of lines, its height
+// for a contour, the ring of circles, spirals and spokes) is placed after
+// that one as Calc_New_Anchor places a text after its style source, and on
+// while the place is taken: copies and new texts cascade instead of hiding
+// each other. Whether it moved (not laid out again).
+bool8 Text_Avoid_Stacking(int32 omx);
 // v kept within [centre - radius + 50, centre + radius - 50]; the centre
 // for a radius under 50.
 int16 Validate_Contour_Anchor(int32 v, int32 radius, int32 centre);
@@ -302,8 +310,9 @@ void OM_NetBox(const a_om_rec* om, Rect& box);
 // characters, else DRAG_PART; OUTSIDE_PART when missed.
 bool8 OM_Is_Inside(a_oj_part& part, Point cell, int32 omx);
 // A copy of om as a new object on top of the current unit's list, pending
-// and visible, placed anew after om, laid out. With a full list: sound 136
-// and nothing added.
+// and visible, placed anew after om (a spoke's outer radius stepped as a
+// ring's radius is), on past the texts standing there, laid out. With a full
+// list: sound 136 and nothing added.
 void OM_Dup(const a_om_rec* om);
 // Frees a text record: the editor lets go of it first when it is the edited
 // one; its rendered pictures and its paths go with it. om := NIL.

@@ -14,6 +14,7 @@
 #include "host/HostUtf.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskPhot.h"
+#include "objects/VoskEdit.h"
 #include "objects/VoskText.h"
 #include "platform/ParseXML.h"
 #include "platform/SysErr.h"
@@ -884,6 +885,8 @@ bool8 Inject_Chunks() {
     Free_Table(g_chunks);
     return false;
   }
+  // What was typed stays when the import is undone.
+  Edit_Keep_Typing();
   Grid_Blast(TEXT_LAYOUT_GRID, 0);
   Grid_Blast(TEXT_HJUST_GRID, 0);
   Grid_Blast(TEXT_VJUST_GRID, 0);

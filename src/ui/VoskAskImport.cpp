@@ -6,6 +6,7 @@
 #include "doc/ParsV3.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskHist.h"
+#include "objects/VoskEdit.h"
 #include "platform/SysIONav.h"
 #include "platform/SysSound.h"
 #include "platform/VoskDef.h"
@@ -46,6 +47,8 @@ bool8 Do_Import_Velmor(const FSSpec& path) {
     Sound_Effect(SND_NULL);
     return false;
   }
+  // What was typed stays when the import is undone.
+  Edit_Keep_Typing();
   if (!Read_DISC(chosen, true)) {
     Tell_Refusal();
     return false;

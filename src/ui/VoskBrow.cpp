@@ -23,7 +23,9 @@
 #include "platform/SysInfo.h"
 #include "platform/SysSound.h"
 #include "platform/SysTimer.h"
+#include "platform/SysUnicode.h"
 #include "platform/SysWin.h"
+#include "platform/UString.h"
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "ui/VoskIntI.h"
@@ -618,40 +620,62 @@ bool8 Choose_Color24(a_pixel24& colour) {
 namespace {
 
 constexpr int16 kStrFontSub = 27;
+constexpr int16 kSampleGap = 12;
 struct a_font_prompt {
-  char sample[64];
-  char name[64];
-} g_font_prompt;
+  uStr255 name;           // the missing font's name
+  const PixMap* sample;   // its sample as the file holds it (NIL: none)
+} g_font_prompt{};
 
+// "Choose a substitute for the missing font:", the font's name, and beside
+// them the sample of its face that the project file carries.
 void Draw_Prompt_FontSub(const Rect& box) {
-  char text[256] = {};
-  Get_DLOG_String(StrSpan(text), kStrFontSub);
-  mAppend(CStrSpan(" ", 1), StrSpan(text));
-  mAppend(CStrSpan(g_font_prompt.name), StrSpan(text));
-  SetFont(gs.font_14pt);
+  uStr255 text{};
+  Get_DLOG_UString(text, kStrFontSub);
+  uAppendAscii(CStrSpan(" ", 2), text);
+  uAppend(g_font_prompt.name, text);
   SetForeColor(0, 0, 0);
-  DrawStringLeft(CStrSpan(text, std::strlen(text)), box, g_browser.promptx, 0);
-  const int16 used = int16(StringWidth(CStrSpan(text, std::strlen(text))) + g_browser.promptx + 12);
-  if (g_font_prompt.sample[0] != 0 && used < box.right - box.left)
-    DrawStringLeft(CStrSpan(g_font_prompt.sample, std::strlen(g_font_prompt.sample)), box, used, 0);
+  const int16 dx = int16(g_browser.promptx - box.left);
+  DrawUStringLeft(gs.font_14pt, text, box, dx, 0);
+  const PixMap* sample = g_font_prompt.sample;
+  if (sample == nullptr || Is_Null_PixMap(*sample) || EmptyRect(sample->bounds)) return;
+  const int32 left = int32(box.left) + dx + uStringWidth(text, gs.font_14pt) + kSampleGap;
+  const int32 w = std::min<int32>(int32(sample->bounds.right) - sample->bounds.left, int32(box.right) - left);
+  const int32 h = std::min<int32>(int32(sample->bounds.bottom) - sample->bounds.top, int32(box.bottom) - box.top);
+  if (w <= 0 || h <= 0) return;
+  const int16 top = int16(box.top + (int32(box.bottom) - box.top - h) / 2);
+  const Rect src{sample->bounds.top, sample->bounds.left, int16(sample->bounds.top + h),
+                 int16(sample->bounds.left + w)};
+  const Rect dst{top, int16(left), int16(top + h), int16(left + w)};
+  Pix_To_Port(const_cast<PixMap*>(sample), Get_GWorld(), src, dst, srcCopy, nullptr);
 }
 
 }  // namespace
 
-bool8 Ask_Font_Remap(uint32& fontx, CStrSpan sample, CStrSpan name) {
+bool8 Ask_Font_Remap(uint32& fontx, const PixMap& sample, CUStrSpan name) {
   int16 first = 0, last = 0;
   if (!Browser_Ids(FONT_BAR, first, last)) {
     Sound_Effect(SND_NULL);
     return false;
   }
-  mStrCopy(sample, StrSpan(g_font_prompt.sample));
-  mStrCopy(name, StrSpan(g_font_prompt.name));
+  g_font_prompt = a_font_prompt{};
+  uStrCopy(name, g_font_prompt.name);
+  g_font_prompt.sample = &sample;
   int16 sw = 0, sh = 0;
   Screen_Size(FONT_BAR, sw, sh);
   Browser_Layout(FONT_BAR, sw, sh, first, last, int16(std::clamp<uint32>(fontx, 0, 32767)), g_browser);
   g_browser.promptx = 27;
   g_browser.prompt_draw = Draw_Prompt_FontSub;
-  if (!Run_Browser()) return false;
+  // The name and the sample need the window's width.
+  g_browser.bb_prompt.right = int16(g_browser.bb_window.right - g_browser.margin);
+  const bool8 chosen = Run_Browser();
+  g_font_prompt.sample = nullptr;
+  if (!chosen) return false;
   fontx = uint32(g_browser.chosen_id);
   return true;
+}
+
+uint32 Ask_Font_Subst_Choice(const PixMap& sample, CUStrSpan name) {
+  // The browser opens on the program's own text font.
+  uint32 fontx = BASE_PROP_FONT;
+  return Ask_Font_Remap(fontx, sample, name) ? fontx : 0;
 }

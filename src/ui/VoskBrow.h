@@ -12,6 +12,7 @@
 #include "controls/VoskNote.h"
 #include "host/HostWin.h"
 #include "platform/Events.h"
+#include "platform/PixMaps.h"
 #include "platform/Types.h"
 #include "platform/VoskDef.h"
 #include "platform/SysFind.h"
@@ -118,10 +119,15 @@ void Symbol_New();
 // entry nearest colour; on a choice colour becomes that entry.
 bool8 Choose_Color32(a_pixel32& colour);
 bool8 Choose_Color24(a_pixel24& colour);
-// The browser over the fonts, 260 x 20 cells, its prompt ("Choose a
-// substitute for the missing font:") followed by the missing font's name
-// and sample drawn in it; on a choice fontx := the chosen font.
-bool8 Ask_Font_Remap(uint32& fontx, CStrSpan sample, CStrSpan name);
+// The browser over the fonts, 260 x 20 cells, opening on the page of fontx,
+// its prompt ("Choose a substitute for the missing font:") followed by the
+// missing font's name and, beside them, the sample picture of its face (a
+// null picture: none); on a choice fontx := the chosen font.
+bool8 Ask_Font_Remap(uint32& fontx, const PixMap& sample, CUStrSpan name);
+// The question the project reader asks for a font it cannot find
+// (g_ask_font_remap_proc, installed by Intf_Init): Ask_Font_Remap opening on
+// the program's own text font; the chosen font, or 0 when cancelled.
+uint32 Ask_Font_Subst_Choice(const PixMap& sample, CUStrSpan name);
 
 // A document was made on the catalogue layout of this label (at most 31
 // characters are compared and kept): its slot (the same label's, else the

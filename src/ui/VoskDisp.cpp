@@ -567,6 +567,16 @@ void Proj_Quit() { DoMenuEvent(MENU_FILE, 11, false, false); }
 namespace {
 // The zoom menu and its items.
 constexpr int16 kMenuZoom = 1000;
+
+// A key that types a character of a text: a character (or Return, a line
+// break) without Ctrl or Alt. The font bar's paging keys "[", "]", "{" and
+// "}" stay the bar's, and "+" and "-" the size's (Doc_KeyDown takes them).
+bool Is_Typed_Text(const a_keystroke& key) {
+  if ((key.mods & (Keymod_Bit(OPTIONKEY) | Keymod_Bit(CONTROLKEY) | Keymod_Bit(COMMANDKEY))) != 0) return false;
+  if (key.virtcode == VK_RETURN && key.charcode == 0) return true;
+  if (key.charcode <= kEscape || key.charcode == 127) return false;
+  return key.charcode != '[' && key.charcode != ']' && key.charcode != '{' && key.charcode != '}';
+}
 constexpr int16 kZoomBigger = 1, kZoomSmaller = 2;
 }  // namespace
 
@@ -646,6 +656,9 @@ void DoKeyDown(const a_keystroke& key) {
   if (g_doc.doc_open && Edit_KeyDown(key)) return;
   // 3. The document view; 4. the tool panels' items.
   if (Doc_KeyDown(key)) return;
+  // In the text phase what is typed is text: with no text edited, a
+  // character starts a new one (before the panels' letter keys).
+  if (Is_Typed_Text(key) && Ed_Type_New_Text(key)) return;
   if (Intf_KeyDown(key)) return;
   // 5. Nobody took it.
   if (gs.tool_show) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "doc/ParsDISC.h"
 #include "doc/VoskPrin.h"
 #include "host/HostClock.h"
 #include "pixel/ArtKeys.h"
@@ -1736,6 +1737,8 @@ void Intf_Init() {
   g_font_cache_tick_proc = Font_Cache_Tick;
   g_status_tick_proc = Status_Tick;
   g_nav_tick_proc = Nav_Tick;
+  // Opening a project whose font is not installed asks for a substitute.
+  g_ask_font_remap_proc = Ask_Font_Subst_Choice;
   if (gs.outer_window_info.update_proc != Main_Window_Paint) {
     g_plain_update = gs.outer_window_info.update_proc;
     gs.outer_window_info.update_proc = Main_Window_Paint;
@@ -1747,6 +1750,7 @@ void Intf_Init() {
 
 void Intf_Stop() {
   Close_All_Nodes();
+  if (g_ask_font_remap_proc == Ask_Font_Subst_Choice) g_ask_font_remap_proc = nullptr;
   if (gs.outer_window_info.update_proc == Main_Window_Paint) gs.outer_window_info.update_proc = g_plain_update;
   g_plain_update = nullptr;
   g_node_pushoff_proc = No_Node_PushOff;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "FontTestSupport.h"
 #include "TempDirSupport.h"
 #include "app/Velmor4.h"
 #include "doc/ParsDISC.h"
@@ -26,6 +27,11 @@
 #include "platform/VoskDef.h"
 #include "platform/VoskErr.h"
 #include "platform/VoskPref.h"
+#include "controls/VoskDelt.h"
+#include "controls/VoskItem.h"
+#include "objects/VoskText.h"
+#include "platform/SysFont.h"
+#include "ui/VoskDisp.h"
 #include "ui/VoskIntf.h"  // Intf_Install_Notices
 
 namespace {
@@ -117,6 +123,40 @@ TEST_F(Recovery, ANeverSavedProjectGoesToTheDocumentsFolder) {
   doctests::Close_Document();
   ASSERT_TRUE(Read_DISC(Spec(dir_ + "/docs/" + name), false)) << name;
   EXPECT_FALSE(Doc_Unit(2)->printf);
+}
+
+// Text typed on the label and not yet confirmed is work too: the keys,
+// through the program's key dispatch, start a text in the text phase and
+// type into it, and the recovered file holds what was typed.
+TEST_F(Recovery, TextBeingTypedIsKept) {
+  if (!Pin_DejaVu()) GTEST_FAIL() << No_DejaVu_Message();
+  Fonts_Stop();
+  Fonts_Init();
+  for (int16 i = 0; i < NSLIDERS; ++i) gs.slider_vals[i] = SLIDER_VALUES[i].defaultval;
+  gs.bar_selection[FONT_BAR] = int16(Find_Font_Name(CStrSpan("DejaVu Sans")));
+  ASSERT_TRUE(Doc_Write(FMT_DISC, Spec(Path("Notes.CD4"))));
+  g_doc.doc_path = Spec(Path("Notes.CD4"));
+  g_doc.doc_new = false;
+  const std::string saved = testdir::Read_Text(Path("Notes.CD4"));
+  SV_Set_Enum(SV_PHASE, TEXT_PHASE);
+  SV_Finish();
+  for (const char c : std::string("Hi!")) {
+    SV_Begin_Interaction();
+    DoKeyDown(a_keystroke{0, uint8(c), UniChar(c), 0});
+    SV_End_Interaction();
+  }
+  ASSERT_TRUE(Is_Editing_Text()) << "the text is still being typed";
+  ASSERT_TRUE(g_doc.doc_changed);
+  Stop_With_Internal_Error("alert 99: .*Notes \\(recovered\\)\\.CD4");
+  EXPECT_EQ(testdir::Read_Text(Path("Notes.CD4")), saved);
+  doctests::Close_Document();
+  ASSERT_TRUE(Read_DISC(Spec(Path("Notes (recovered).CD4")), false));
+  const a_oj_master& oj = Doc_Unit(1)->oj;
+  std::u16string typed;
+  for (int32 i = 0; i < oj.nlist; ++i)
+    if (oj.list[i].kind == TEXT_BLOCK)
+      for (int32 k = 0; k + 1 < oj.list[i].om->nxyl; ++k) typed.push_back(char16_t(oj.list[i].om->xyl[k].cc_char));
+  EXPECT_EQ(typed, u"Hi!");
 }
 
 TEST_F(Recovery, NothingIsWrittenForAnUnchangedProject) {

@@ -303,10 +303,17 @@ TEST_F(PhotoTest, ClipboardRecordRoundTrip) {
   ASSERT_EQ(List().nlist, before + 1);
   EXPECT_NE(List().seq, seq);
   const a_ph_rec* got = Ph(List().nlist);
-  // The pasted object copies back to the same bytes.
-  EXPECT_EQ(Copied(List().nlist), b);
+  // The pasted object copies back to the same bytes but for its place:
+  // its original stands where it was copied, so it goes beside it.
+  std::vector<uint8> again = Copied(List().nlist);
+  EXPECT_EQ(I16(again, 339), ph->dst_center.v + NEW_OFFSET);
+  EXPECT_EQ(I16(again, 341), ph->dst_center.h + NEW_OFFSET);
+  std::copy(b.begin() + 339, b.end(), again.begin() + 339);
+  EXPECT_EQ(again, b);
   EXPECT_EQ(got->codec, ph->codec);
-  EXPECT_TRUE(got->dst_box == ph->dst_box);
+  Rect beside = ph->dst_box;
+  OffsetRect(beside, NEW_OFFSET, NEW_OFFSET);
+  EXPECT_TRUE(got->dst_box == beside);
   EXPECT_TRUE(Is_Obj_Selected(List().nlist));
   EXPECT_FALSE(Is_Obj_Selected(omx));
   EXPECT_EQ(History_Last_Op(), OP_PHOTO_PASTE);

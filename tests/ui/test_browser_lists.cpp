@@ -729,14 +729,17 @@ TEST_F(Lists, TheColourAndFontChoosersOpenWhereTheChoiceIs) {
   info_videoavail = saved_avail;
 
   uint32 fontx = 2;
+  PixMap no_sample;
+  Null_PixMap(no_sample);
+  const UniChar missing[] = u"Missing Sans";
   Script("key Return\n");
-  ASSERT_TRUE(Ask_Font_Remap(fontx, CStrSpan("Abc", 4), CStrSpan("Missing Sans", 13)));
+  ASSERT_TRUE(Ask_Font_Remap(fontx, no_sample, CUStrSpan(missing, std::size(missing))));
   EXPECT_EQ(fontx, 2u);
   EXPECT_EQ(g_browser.cellsize.h, 260);
   EXPECT_EQ(g_browser.promptx, 27);
   Script("key Escape\n");
   fontx = 1;
-  EXPECT_FALSE(Ask_Font_Remap(fontx, CStrSpan("Abc", 4), CStrSpan("Missing Sans", 13)));
+  EXPECT_FALSE(Ask_Font_Remap(fontx, no_sample, CUStrSpan(missing, std::size(missing))));
   EXPECT_EQ(fontx, 1u);
 }
 

@@ -22,8 +22,17 @@
 #include "PressSupport.h"
 #include "TempDirSupport.h"
 #include "host/HostScript.h"
+#include "doc/ParsDISC.h"
 #include "doc/VoskFile.h"
+#include "objects/VoskEdit.h"
+#include "objects/VoskSym.h"
 #include "objects/VoskText.h"
+#include "host/HostCodecs.h"
+#include "pixel/ParsBMP.h"
+#include "host/HostFiles.h"
+#include "controls/VoskNote.h"
+#include "ui/VoskCurs.h"
+#include "platform/SysFont.h"
 #include "platform/SysIO.h"
 
 namespace {
@@ -364,6 +373,228 @@ TEST_F(DispatchCommands, APastedTextObjectIsTheSelection) {
     Doc_Dispose();
     Host_Clipboard_Reset();
   }
+}
+
+namespace {
+
+// Where an object stands on its unit: a text's anchor, a photo's or
+// symbol's centre; and its box.
+struct Placed {
+  Point at;
+  Rect box;
+};
+Placed Place_Of(const a_oj_item& item) {
+  if (item.kind == TEXT_BLOCK) return {item.om->anchor, item.om->bbox};
+  return {item.ph->dst_center, item.ph->dst_box};
+}
+// The objects of kind on unit 1, bottom to top.
+std::vector<Placed> Placed_Of(a_oj_kind kind) {
+  std::vector<Placed> out;
+  const a_oj_master& oj = Doc_Unit(1)->oj;
+  for (int32 i = 0; i < oj.nlist; ++i)
+    if (oj.list[i].kind == kind) out.push_back(Place_Of(oj.list[i]));
+  return out;
+}
+
+}  // namespace
+
+// Every kind of object pasted arrives where a person sees it arrive: a text
+// object below its original by the original's height, a photo or a symbol
+// beside its original, another program's text and picture and a range of
+// characters at their default places; each further paste goes on past the
+// one before (none lands on another), and every one lies on the unit.
+TEST_F(DispatchCommands, EveryPasteArrivesWhereItShowsAndRepeatedPastesCascade) {
+  ASSERT_TRUE(Doc_New(doctests::Disc_Face_Template()));
+  Select_Doc_Unit(1);
+  g_doc.doc_new = false;
+  gs.bar_selection[FONT_BAR] = int16(Find_Font_Name(CStrSpan("DejaVu Sans")));
+  const Rect unit = Doc_Unit(1)->paintbounds;
+  const std::u16string title = u"Summer";
+  const auto text_original = [&] {
+    Phase(TEXT_PHASE);
+    Text_New2(reinterpret_cast<const UniChar*>(title.data()), int32(title.size()), 0, Point{NO_POINT, NO_POINT},
+              true);
+  };
+  const auto photo_original = [&] {
+    Phase(PHOTO_PHASE);
+    Photos(1);
+  };
+  const auto symbol_original = [&] {
+    Phase(SYMBOL_PHASE);
+    ASSERT_TRUE(Symbol_Add(1));
+    Obj_Select_All();
+  };
+  ParsBMP_Init();  // the clipboard's pictures are read as the program reads them
+  std::vector<uint8> png;
+  const std::vector<uint8> bgra(40 * 30 * 4, 128);
+  ASSERT_EQ(Host_Encode_PNG(HostImageSource{bgra.data(), 40, 30, 40 * 4, 72}, false, png), HC_OK);
+  const struct Case {
+    const char* what;
+    a_oj_kind kind;
+    std::function<void()> original;  // made and selected (none: nothing to copy)
+    std::function<void()> copy;      // onto the clipboard
+  } cases[] = {
+      {"text object", TEXT_BLOCK, text_original, [] { DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false); }},
+      {"photo", PHOTO_BLOCK, photo_original, [] { DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false); }},
+      {"symbol", SYMBOL_BLOCK, symbol_original, [] { DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false); }},
+      {"another program's text", TEXT_BLOCK, nullptr, [] { Host_Clipboard_Foreign_Text("Winter"); }},
+      {"another program's picture", PHOTO_BLOCK, nullptr, [&] { Host_Clipboard_Foreign_Set({{"image/png", png}}); }},
+      {"range of characters", TEXT_BLOCK, text_original,
+       [] {
+         Text_Edit();
+         SV_Finish();
+         TextR_Select_All();
+         DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false);
+         Edit_OK();
+         SV_Finish();
+         // The original goes: the paste makes the first text there.
+         Oneshot_Click(OBJ_DEL_BUTTON);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host_Clipboard_Reset();
+    if (c.original) c.original();
+    if (HasFatalFailure()) return;
+    c.copy();
+    const std::vector<Placed> originals = Placed_Of(c.kind);
+    for (int paste = 1; paste <= 3; ++paste) {
+      Sounds();
+      DoMenuEvent(MENU_EDIT, EDIT_PASTE, false, false);
+      SV_Finish();
+      EXPECT_TRUE(Sounds().empty()) << "paste " << paste;
+    }
+    const std::vector<Placed> all = Placed_Of(c.kind);
+    ASSERT_EQ(all.size(), originals.size() + 3);
+    for (size_t i = 0; i < all.size(); ++i) {
+      Rect on{};
+      EXPECT_TRUE(SectRect(all[i].box, unit, on)) << "object " << i << " lies on the unit";
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(all[i].at == all[j].at) << "object " << i << " stands where object " << j << " stands";
+    }
+    if (c.kind == TEXT_BLOCK && !originals.empty()) {
+      // Below the original by its height, then below that copy.
+      EXPECT_EQ(all[1].at.h, originals[0].at.h);
+      EXPECT_GT(all[1].at.v, originals[0].at.v);
+    } else if (!originals.empty()) {
+      EXPECT_EQ(all[1].at.h - originals[0].at.h, NEW_OFFSET);
+      EXPECT_EQ(all[1].at.v - originals[0].at.v, NEW_OFFSET);
+    }
+    // The next kind starts on an empty unit.
+    Obj_Select_All();
+    Enum_Obj_Del();
+    SV_Finish();
+    ASSERT_EQ(Count(false, dispatchtest::kObjectKinds), 0);
+  }
+}
+
+namespace {
+
+// What the pointer's and the status line's notices saw of a save: the file
+// as the watch came up and went down, and the document's name as the status
+// line was recalculated.
+struct a_save_seen {
+  std::string path;
+  int watches = 0, pops = 0, recalcs = 0;
+  bool file_at_watch = true, file_at_pop = false;
+  std::string doc_at_recalc;
+  void (*push)() = nullptr;
+  void (*pop)() = nullptr;
+  void (*recalc)() = nullptr;
+};
+a_save_seen g_save;
+
+void Seen_Push_Watch() {
+  ++g_save.watches;
+  g_save.file_at_watch = Host_Exists(g_save.path.c_str());
+  g_save.push();
+}
+void Seen_Pop() {
+  ++g_save.pops;
+  g_save.file_at_pop = Host_Exists(g_save.path.c_str()) && !testdir::Read_Text(g_save.path).empty();
+  g_save.pop();
+}
+void Seen_Status_Recalc() {
+  ++g_save.recalcs;
+  g_save.doc_at_recalc = g_doc.doc_path.name;
+  g_save.recalc();
+}
+
+}  // namespace
+
+// Save As writes the file under the watch (it comes up before the file is
+// there and goes once the file is whole, the arrow back), and the status
+// line is recalculated once the document has its new name.
+TEST_F(DispatchCommands, SaveAsWritesUnderTheWatchAndRecalculatesTheStatus) {
+  Open(PHOTO_PHASE);
+  Photos(1);
+  g_save = a_save_seen{};
+  g_save.path = tmp_ + "/saved as.CD4";
+  g_save.push = g_notices.cursor_push_watch;
+  g_save.pop = g_notices.cursor_pop;
+  g_save.recalc = g_notices.status_recalc;
+  g_notices.cursor_push_watch = Seen_Push_Watch;
+  g_notices.cursor_pop = Seen_Pop;
+  g_notices.status_recalc = Seen_Status_Recalc;
+  Cursor_Set_Shape(ARROW_CURSOR);
+  Host_Script_Push_Answer(HOST_ANSWER_SAVE, g_save.path);
+  DoMenuEvent(MENU_FILE, 5, false, false);
+  g_notices.cursor_push_watch = g_save.push;
+  g_notices.cursor_pop = g_save.pop;
+  g_notices.status_recalc = g_save.recalc;
+  ASSERT_TRUE(Host_Exists(g_save.path.c_str())) << "saved";
+  EXPECT_EQ(g_save.watches, 1);
+  EXPECT_EQ(g_save.pops, 1);
+  EXPECT_FALSE(g_save.file_at_watch) << "the watch came up before the file was written";
+  EXPECT_TRUE(g_save.file_at_pop) << "and went once it was";
+  EXPECT_EQ(g_curr_cursor.shape, ARROW_CURSOR);
+  EXPECT_GE(g_save.recalcs, 1);
+  EXPECT_EQ(g_save.doc_at_recalc, g_save.path);
+}
+
+// Text typed and still being edited when another project is imported is
+// a step of its own: undoing the import brings the typed text back. Keys
+// typed after the import, whose units took the edited text away, start a
+// text of their own.
+TEST_F(DispatchCommands, UndoingAnImportKeepsTheTextBeingTyped) {
+  Open(TEXT_PHASE);
+  gs.bar_selection[FONT_BAR] = int16(Find_Font_Name(CStrSpan("DejaVu Sans")));
+  const std::string other = tmp_ + "/other.CD4";
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, other.c_str()));
+  ASSERT_EQ(Write_DISC(g_doc, spec), DISC_WRITE_OK);
+  const auto texts = [] {
+    std::vector<std::u16string> out;
+    const a_oj_master& oj = g_doc.up->oj;
+    for (int32 i = 0; i < oj.nlist; ++i)
+      if (oj.list[i].kind == TEXT_BLOCK) {
+        std::u16string t;
+        for (int32 k = 0; k + 1 < oj.list[i].om->nxyl; ++k) t.push_back(char16_t(oj.list[i].om->xyl[k].cc_char));
+        out.push_back(t);
+      }
+    return out;
+  };
+  for (const char c : std::string("Hi")) {
+    SV_Begin_Interaction();
+    DoKeyDown(Key(uint8(c)));
+    SV_End_Interaction();
+  }
+  ASSERT_TRUE(Is_Editing_Text());
+  ASSERT_EQ(texts(), std::vector<std::u16string>{u"Hi"});
+  Host_Script_Push_Answer(HOST_ANSWER_OPEN, other);
+  SV_Begin_Interaction();
+  DoMenuEvent(MENU_IMPORT, IMPORT_VELMOR, false, false);
+  SV_End_Interaction();
+  ASSERT_TRUE(texts().empty()) << "the import replaced the unit's content";
+  // The edited text is gone with it: a key starts a new one.
+  SV_Begin_Interaction();
+  DoKeyDown(Key('Z'));
+  SV_End_Interaction();
+  EXPECT_EQ(texts(), std::vector<std::u16string>{u"Z"});
+  SV_Begin_Interaction();
+  DoMenuEvent(MENU_EDIT, EDIT_UNDO, false, false);
+  SV_End_Interaction();
+  EXPECT_EQ(texts(), std::vector<std::u16string>{u"Hi"}) << "undone, the import leaves what was typed";
 }
 
 // The real program: the script's commands meet the same rules. With no

@@ -26,6 +26,7 @@
 #include "DocTestSupport.h"
 #include "LabelSessionSupport.h"
 #include "NodeTestSupport.h"
+#include "TempDirSupport.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskFunc.h"
 #include "host/HostScript.h"
@@ -34,6 +35,10 @@
 #include "platform/VoskPref.h"
 #include "ui/TempConfigHome.h"
 #include "ui/VoskBar.h"
+#include "platform/SysInfo.h"
+#include "platform/UString.h"
+#include "ui/VoskBrow.h"
+#include "platform/SysFont.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskIntI.h"
@@ -157,6 +162,13 @@ class TextEditEndToEnd : public nodetest::NodeTree {
   int Run(const std::string& script, std::string& err) {
     return labelsession::Run(dir_, script, kScreenW, kScreenH, err);
   }
+  // The folder of the sessions' snapshots, <build>/text-e2e/, made.
+  static std::string Shots_Dir() {
+    const std::string exe = VELMOR4_EXE;
+    const std::string dir = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
+    fs::create_directories(dir);
+    return dir;
+  }
 
   TempConfigHome home_{"config"};
   std::string dir_, project_;
@@ -194,14 +206,12 @@ TEST_F(TextEditEndToEnd, TypeBoldFontDragAndAlign) {
   const Point align_at = Middle(Node_Get(CURR, align_node).nbounds);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const char* names[] = {"1-empty",   "2-text-typed", "3-second-line", "4-word-bold", "5-font",
                          "6-dragged", "7-second-text", "8-aligned"};
   std::vector<std::string> shot;
   for (const char* n : names) {
-    shot.push_back(shots + "/" + n + ".png");
+    shot.push_back(shots + n + ".png");
     fs::remove(shot.back());
   }
   const auto snapshot = [&](int k) { return "wait 40\nsnapshot " + shot[size_t(k)] + "\n"; };
@@ -325,9 +335,7 @@ TEST_F(TextEditEndToEnd, EachChangeInTheEditorUndoesAndRedoesOnItsOwn) {
   const Point new_at = Middle(Node_Get(CURR, new_node).nbounds);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string edited = labelsession::Open_Project(project_) + Menu(PANEL_PHASE + TEXT_PHASE) + "click " +
                              At(new_at) + "\nwait 5\ntype abc def\nwait 5\nkey Ctrl+Shift+Left\nwait 5\nclick " +
                              At(bold_at) + "\nwait 5\nclick " + At(plus_at) + "\nwait 40\n";
@@ -348,7 +356,7 @@ TEST_F(TextEditEndToEnd, EachChangeInTheEditorUndoesAndRedoesOnItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::copy_file(fresh, project_, fs::copy_options::overwrite_existing);
-    const std::string shot = shots + "/" + c.name + ".png";
+    const std::string shot = shots + c.name + ".png";
     std::string err;
     const int rc = Run("wait 30\n" + edited + c.keys + "wait 40\nsnapshot " + shot +
                            "\nkey KeypadEnter\nwait 5\nkey Ctrl+S\nwait 10\nquit\n",
@@ -414,12 +422,16 @@ bool Reddish(uint32 p) {
 // each character in at (in the order of the characters).
 class TextPhaseKeysEndToEnd : public TextEditEndToEnd {
  protected:
-  // Runs the script: a normal end without alerts.
-  void Run_Ok(const std::string& script) {
-    std::string err;
+  // Runs the script: a normal end; err := what the program said.
+  void Run_Ended(const std::string& script, std::string& err) {
     const int rc = Run(script, err);
     ASSERT_TRUE(WIFEXITED(rc)) << rc;
     EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  }
+  // The same without alerts.
+  void Run_Ok(const std::string& script) {
+    std::string err;
+    Run_Ended(script, err);
     EXPECT_EQ(err.find("alert"), std::string::npos) << err;
   }
   // The texts of the project as the program saved it.
@@ -462,10 +474,13 @@ class TextPhaseKeysEndToEnd : public TextEditEndToEnd {
 
 }  // namespace
 
-// In the text phase with no text edited, keys go where the dispatch sends
-// them: typed characters and Return make no text, "+" and "-" size the
-// selected text, "}" reaches the font bar (its last font for the text).
-TEST_F(TextPhaseKeysEndToEnd, KeysReachTheDocumentAndTheBar) {
+// In the text phase what is typed is text: with no text edited, typed
+// characters start a new text (an "I" among them, which no longer opens the
+// font browser) that takes the keys after them, Return breaking its line;
+// Escape drops a text just begun. The keys the phase keeps as commands go
+// where the dispatch sends them: "[" to the font bar, "+" and "-" size the
+// selected text, "}" gives it the bar's last font.
+TEST_F(TextPhaseKeysEndToEnd, TypedKeysMakeATextAndTheCommandKeysStayCommands) {
   int32 omx = 0;
   std::vector<Point> at;
   Write_Text_Project(omx, at);
@@ -476,10 +491,13 @@ TEST_F(TextPhaseKeysEndToEnd, KeysReachTheDocumentAndTheBar) {
   ASSERT_NE(uint32(last_font), font) << "the font bar offers another font";
   doctests::Close_Document();
 
+  const std::string shots = Shots_Dir();
+  const std::string typed = shots + "15-typed-new-text.png", begun = shots + "16-begun-and-dropped.png";
   std::ostringstream s;
   s << "wait 30\n"
     << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 10\n"
-    << "type xyz\nkey Return\nwait 10\n"
+    << "type xyz\nkey Return\ntype Iq\nwait 40\nsnapshot " << typed << "\nkey KeypadEnter\nwait 10\n"
+    << "type abc\nwait 5\nkey Escape\nwait 40\nsnapshot " << begun << "\nkey [\nwait 10\n"
     << "click " << At(at[3]) << "\nwait 60\n"
     << "key +\nkey +\nkey +\nkey +\nkey +\nkey -\nwait 10\nkey }\nwait 10\n"
     << "key Ctrl+S\nwait 10\nquit\n";
@@ -487,10 +505,235 @@ TEST_F(TextPhaseKeysEndToEnd, KeysReachTheDocumentAndTheBar) {
   if (HasFatalFailure()) return;
 
   const std::vector<const a_om_rec*> texts = Saved_Texts();
-  ASSERT_EQ(texts.size(), 1u) << "typing with no text edited made no text";
+  ASSERT_EQ(texts.size(), 2u) << "the typed keys made one text; the one dropped is gone";
   EXPECT_EQ(Chars_Of(*texts[0]), u"Velmor label");
+  EXPECT_EQ(Chars_Of(*texts[1]), u"xyz\rIq");
   EXPECT_EQ(texts[0]->size, size + 4) << "five times bigger, once smaller";
   EXPECT_EQ(texts[0]->fontx, uint32(last_font)) << "the bar's last font";
+  EXPECT_EQ(texts[1]->fontx, font) << "the new text in the font it was typed in";
+  // Their frames (the boxes less the layout's margins of 10 pixels, 20 at
+  // the bottom) do not meet.
+  const auto frame = [](const Rect& b) { return Rect{int16(b.top + 10), int16(b.left + 10), int16(b.bottom - 20),
+                                                     int16(b.right - 10)}; };
+  Rect both{};
+  EXPECT_FALSE(SectRect(frame(texts[0]->bbox), frame(texts[1]->bbox), both))
+      << "the new text stands clear of the old one";
+}
+
+// Text typed on the label is a change of the document from the first key,
+// whether its edit is still open or was left by a click on another phase,
+// and whether the text is new or was there: every way of leaving the
+// document asks to save it (Close, Open, New, the layout switch, Revert,
+// Quit, the end of the session), and the file keeps its bytes until the
+// answer is Save, which writes the typed text.
+TEST_F(TextPhaseKeysEndToEnd, TypedTextIsAnUnsavedChangeForEveryWayOfLeaving) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  const int16 new_node = g_oneshots[TEXT_NEW_BUTTON].nodex;
+  ASSERT_NE(new_node, 0);
+  const Point new_at = Middle(Node_Get(CURR, new_node).nbounds);
+  Rect photos{};
+  ASSERT_TRUE(Phase_Button_Rect(PHOTO_PHASE, Node_Get(CURR, nodetest::Slot_Of(PHASE_CUST_LOC)).nbounds, photos));
+  doctests::Close_Document();
+  const std::string saved = testdir::Read_Text(project_);
+  fs::copy_file(project_, dir_ + "/fresh.CD4", fs::copy_options::overwrite_existing);
+  const std::string open = labelsession::Open_Project(project_) + Menu(PANEL_PHASE + TEXT_PHASE) + "wait 10\n";
+  const std::string typed_new = "click " + At(new_at) + "\nwait 5\ntype NEWTEXT\nwait 10\n";
+  const std::string leave_by_phase = "click " + At(Middle(photos)) + "\nwait 10\n";
+  const auto asked = [](const std::string& err, const std::string& prompt) {
+    return err.find(prompt) != std::string::npos;
+  };
+  const std::string quitting = "Save changes to \"cd.CD4\" before quitting?";
+
+  // A new text typed, its edit open: each question answered Cancel (Revert
+  // answered Don't Revert) leaves it open; the end of the session asks too,
+  // answered Don't Save.
+  std::string err;
+  {
+    SCOPED_TRACE("the edit open");
+    std::ostringstream s;
+    s << "wait 30\n" << open << typed_new << "answer alert 2\nkey Ctrl+W\nwait 5\n"
+      << "answer alert 2\nkey Ctrl+O\nwait 5\n"
+      << "answer alert 2\nkey Ctrl+N\nwait 5\n"
+      << "answer alert 2\n" << Menu(MENU_EXPORT + 1) << "wait 5\n"
+      << "answer alert 2\n" << Menu(MENU_FILE + 6) << "wait 5\n"
+      << "answer alert 3\nsignal term\nwait 30\n";
+    Run_Ended(s.str(), err);
+    if (HasFatalFailure()) return;
+    for (const char* prompt : {"before closing?", "before opening a new file?", "before switching layouts?",
+                               "Revert to previously saved version of \"cd.CD4\"?"})
+      EXPECT_TRUE(asked(err, prompt)) << prompt << " was not asked:\n" << err;
+    EXPECT_TRUE(asked(err, quitting)) << err;
+    EXPECT_EQ(testdir::Read_Text(project_), saved) << "Don't Save keeps the file's bytes";
+  }
+  // The same text left by a click on the Photos phase: Quit asks, Save
+  // writes it beside the text that was there.
+  {
+    SCOPED_TRACE("the edit left by another phase");
+    std::ostringstream s;
+    s << "wait 30\n" << open << typed_new << leave_by_phase << "answer alert 1\nkey Ctrl+Q\nwait 30\n";
+    Run_Ended(s.str(), err);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(asked(err, quitting)) << err;
+    const std::vector<const a_om_rec*> texts = Saved_Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(Chars_Of(*texts[1]), u"NEWTEXT");
+    doctests::Close_Document();
+  }
+  // The edit left by the phase is a step of the history: Undo takes the
+  // new text away again.
+  {
+    SCOPED_TRACE("the edit left, then undone");
+    fs::copy_file(dir_ + "/fresh.CD4", project_, fs::copy_options::overwrite_existing);
+    std::ostringstream s;
+    s << "wait 30\n" << open << typed_new << leave_by_phase << "key Ctrl+Z\nwait 10\nkey Ctrl+S\nwait 10\nquit\n";
+    Run_Ended(s.str(), err);
+    if (HasFatalFailure()) return;
+    const std::vector<const a_om_rec*> texts = Saved_Texts();
+    ASSERT_EQ(texts.size(), 1u) << "Undo took the typed text away";
+    EXPECT_EQ(Chars_Of(*texts[0]), u"Velmor label");
+    doctests::Close_Document();
+  }
+  // Characters typed into the text that was there (a double click opens its
+  // editor), left by the phase: Quit asks; Don't Save keeps the file.
+  {
+    SCOPED_TRACE("an old text typed into");
+    const std::string before = testdir::Read_Text(project_);
+    std::ostringstream s;
+    s << "wait 30\n" << open << "click " << At(at[3]) << "\nclick " << At(at[3]) << "\nwait 10\ntype QQ\nwait 10\n"
+      << leave_by_phase << "answer alert 3\nkey Ctrl+Q\nwait 30\n";
+    Run_Ended(s.str(), err);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(asked(err, quitting)) << err;
+    EXPECT_EQ(testdir::Read_Text(project_), before);
+  }
+}
+
+namespace {
+
+// The name of the first font of a project file's font table (chunk "FONT",
+// index 1: version, count, then id and 256 bytes of big-endian UTF-16 name),
+// as an offset into the file's bytes; 0 when the file has none.
+size_t First_Font_Name_At(const std::string& bytes) {
+  for (size_t at = 4; at + 12 <= bytes.size();) {
+    const auto be32 = [&](size_t k) {
+      return uint32(uint8(bytes[k])) << 24 | uint32(uint8(bytes[k + 1])) << 16 | uint32(uint8(bytes[k + 2])) << 8 |
+             uint32(uint8(bytes[k + 3]));
+    };
+    const uint32 len = be32(at + 8);
+    if (bytes.compare(at, 4, "FONT") == 0 && be32(at + 4) == 1) return at + 12 + 10;
+    at += 12 + size_t(len);
+  }
+  return 0;
+}
+std::u16string Font_Name_At(const std::string& bytes, size_t at) {
+  std::u16string name;
+  for (size_t k = at; k + 1 < bytes.size() && k < at + 256; k += 2) {
+    const char16_t c = char16_t(uint8(bytes[k]) << 8 | uint8(bytes[k + 1]));
+    if (c == 0) break;
+    name.push_back(c);
+  }
+  return name;
+}
+
+}  // namespace
+
+// A project whose text font is not installed, opened with File > Open: the
+// question comes up (the font browser with the stored name and sample over
+// the window), a click chooses the substitute, the text shows in it, and
+// the next save names the substitute in the file's font table.
+TEST_F(TextPhaseKeysEndToEnd, AMissingFontIsAskedForAndTheChoiceIsSaved) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  // The browser as the program lays it out on its screen, opening on the
+  // program's own text font; the last font of that page is clicked.
+  int16 first = 0, last = 0;
+  ASSERT_TRUE(Browser_Ids(FONT_BAR, first, last));
+  const int16 sw = int16(info_videobounds.right - info_videobounds.left);
+  const int16 sh = int16(info_videobounds.bottom - info_videobounds.top);
+  ASSERT_EQ(sw, kScreenW);
+  a_browser_rec b;
+  Browser_Layout(FONT_BAR, sw, sh, first, last, int16(BASE_PROP_FONT), b);
+  const int16 chosen = int16(std::min<int32>(last, b.display_id + b.celltotn - 1));
+  ASSERT_NE(uint32(chosen), Obj_Item(omx)->om->fontx) << "a font other than the text's own";
+  const Rect cell = Browser_ID_To_Cell(b, chosen);
+  ASSERT_FALSE(EmptyRect(cell));
+  const int16 bw = b.bb_window.right, bh = b.bb_window.bottom;
+  const int16 aw = int16(info_videoavail.right - info_videoavail.left);
+  const int16 ah = int16(info_videoavail.bottom - info_videoavail.top);
+  const int32 left = info_videoavail.left + (aw - bw) / 2, top = info_videoavail.top + (ah - (bh + 22)) * 3 / 10 + 8;
+  POINT origin{0, 0};
+  ClientToScreen(gs.outer_window, &origin);
+  const Point click{int16(top + (cell.top + cell.bottom) / 2 - origin.y),
+                    int16(left + (cell.left + cell.right) / 2 - origin.x)};
+  uStr255 chosen_name{};
+  FontX_To_Name(uint32(chosen), chosen_name);
+  doctests::Close_Document();
+
+  // The text's font renamed to one no machine has.
+  std::string bytes = testdir::Read_Text(project_);
+  const size_t name_at = First_Font_Name_At(bytes);
+  ASSERT_NE(name_at, 0u);
+  const std::u16string vanished = u"Vanished Sans";
+  for (size_t k = 0; k < 256; ++k) bytes[name_at + k] = 0;
+  for (size_t k = 0; k < vanished.size(); ++k) bytes[name_at + 2 * k + 1] = char(vanished[k]);
+  testdir::Write_Text(project_, bytes);
+
+  const std::string shots = Shots_Dir();
+  const std::string asked = shots + "17-missing-font-asked.png", shown = shots + "18-missing-font-replaced.png";
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << "wait 10\nsnapshot " << asked << "\nclick " << At(click)
+    << "\nwait 40\nsnapshot " << shown << "\nkey Ctrl+S\nwait 10\nquit\n";
+  Run_Ok(s.str());
+  if (HasFatalFailure()) return;
+  const Shot question = Load(asked), after = Load(shown);
+  if (HasFailure()) return;
+  EXPECT_TRUE(question.px != after.px) << "the question showed over the window";
+
+  const std::string written = testdir::Read_Text(project_);
+  const size_t written_at = First_Font_Name_At(written);
+  ASSERT_NE(written_at, 0u);
+  EXPECT_EQ(Font_Name_At(written, written_at), std::u16string(chosen_name, chosen_name + uStrLength(chosen_name)))
+      << "the save names the substitute chosen";
+  const std::vector<const a_om_rec*> texts = Saved_Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->fontx, uint32(chosen));
+}
+
+// A text copied and pasted twice with the keys shows three times on the
+// label, each copy below the one before, none over another; the saved
+// project holds the three.
+TEST_F(TextPhaseKeysEndToEnd, ACopiedTextPastedTwiceShowsBelowItTwice) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  const Rect view = gs.views[0].bounds;
+  doctests::Close_Document();
+  const std::string shots = Shots_Dir();
+  const std::string one = shots + "19-text-copied.png", three = shots + "20-pasted-twice.png";
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 10\n"
+    << "click " << At(at[3]) << "\nwait 60\nkey Ctrl+C\nwait 10\nsnapshot " << one
+    << "\nkey Ctrl+V\nwait 10\nkey Ctrl+V\nwait 40\nsnapshot " << three << "\nkey Ctrl+S\nwait 10\nquit\n";
+  Run_Ok(s.str());
+  if (HasFatalFailure()) return;
+  int n = 0;
+  New_Dark(Load(one), Load(three), view, n);
+  EXPECT_GT(n, 300) << "the two copies show where nothing was";
+  const std::vector<const a_om_rec*> texts = Saved_Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  for (size_t i = 1; i < texts.size(); ++i) {
+    EXPECT_EQ(Chars_Of(*texts[i]), u"Velmor label");
+    EXPECT_EQ(texts[i]->anchor.h, texts[i - 1]->anchor.h);
+    EXPECT_GT(texts[i]->anchor.v, texts[i - 1]->anchor.v) << "copy " << i << " below the one before";
+  }
 }
 
 // A double click on a text opens its editor with the caret at the character
@@ -509,9 +752,7 @@ TEST_F(TextPhaseKeysEndToEnd, DoubleClickOpensTheEditorAtTheCharacter) {
   ASSERT_GT(l_right.h, l_left.h);
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  fs::create_directories(exe.substr(0, exe.find_last_of('/')) + "/text-e2e");
-  const std::string shot = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/9-double-click-selected.png";
+  const std::string shot = Shots_Dir() + "9-double-click-selected.png";
   fs::remove(shot);
   std::ostringstream s;
   s << "wait 30\n"
@@ -570,9 +811,7 @@ TEST_F(TextPhaseKeysEndToEnd, APaletteColourColoursTheSelectedTextAtOnce) {
   ASSERT_FALSE(EmptyRect(box));
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   const std::string coloured = shots + "10-palette-red.png", undone = shots + "11-palette-undone.png";
   std::ostringstream s;
   s << "wait 30\n"
@@ -650,9 +889,7 @@ TEST_F(TextEditEndToEnd, TheHighlightCoversTheCharactersTheKeysSelect) {
   const Rect edit_area = gs.views[0].bounds;
   doctests::Close_Document();
 
-  const std::string exe = VELMOR4_EXE;
-  const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/text-e2e/";
-  fs::create_directories(shots);
+  const std::string shots = Shots_Dir();
   // Wide glyphs with upright sides, so that blank columns part them.
   const char* const text = "MHWM";
   const struct {

@@ -21,6 +21,7 @@
 #include "host/HostScript.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskSym.h"
+#include "doc/ParsDISC.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskSlid.h"
@@ -292,6 +293,47 @@ TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
   ASSERT_LE(pressed.h, sh);
   EXPECT_EQ(Fewest_Differences(px, sw, sh, pressed.px, pressed.w, pressed.h), 0u)
       << "the display does not show what the program drew (see " << shots_ << " and " << screen << ")";
+}
+
+// On the desktop backend the text panel's "Create a new text box" button,
+// clicked once and then again, opens the editor on a new text each time:
+// what is typed after the clicks shows on the label and is what the saved
+// project holds.
+TEST_F(XvfbSession, TheNewTextButtonOpensTheEditorAndTakesTheKeys) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
+  Config_All();
+  const Rect button = programshot::OneShot_Rect(TEXT_NEW_BUTTON);
+  ASSERT_FALSE(EmptyRect(button)) << "the new-text button is laid out";
+  const Rect view = gs.views[0].bounds;
+  const std::string project = dir_ + "/texts.CD4";
+  ASSERT_TRUE(Write_Project(project));
+  Run_Sdl("wait 60\n" + Phase_Click(TEXT_PHASE) + "wait 20\n" + Shot_Line("4-text-phase", 20) +
+              programshot::Click(button) + "wait 20\n" + programshot::Click(button) + "wait 20\n" +
+              Shot_Line("5-after-two-clicks", 20) + "type Hello\nwait 30\n" + Shot_Line("6-typed", 40) +
+              "key KeypadEnter\nwait 10\nkey Ctrl+S\nwait 20\nquit\n",
+          project);
+  const programshot::Shot before = Read("4-text-phase"), clicked = Read("5-after-two-clicks"),
+                          typed = Read("6-typed");
+  if (HasFailure()) return;
+  // The tool panel, left of the view, shows the editor's controls.
+  const Rect panel{0, 0, int16(clicked.h), view.left};
+  EXPECT_TRUE(clicked.Differs(before, panel)) << "the editor opened (see " << shots_ << ")";
+  EXPECT_TRUE(typed.Differs(clicked, view)) << "the typed text shows (see " << shots_ << ")";
+  doctests::Close_Document();
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, project.c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false));
+  std::vector<std::u16string> texts;
+  const a_oj_master& oj = Doc_Unit(1)->oj;
+  for (int32 i = 0; i < oj.nlist; ++i)
+    if (oj.list[i].kind == TEXT_BLOCK) {
+      std::u16string t;
+      for (int32 k = 0; k + 1 < oj.list[i].om->nxyl; ++k) t.push_back(char16_t(oj.list[i].om->xyl[k].cc_char));
+      texts.push_back(t);
+    }
+  EXPECT_EQ(texts, std::vector<std::u16string>{u"Hello"}) << "the keys went into the text the clicks opened";
 }
 
 }  // namespace
