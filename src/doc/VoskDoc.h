@@ -81,8 +81,9 @@ struct a_template_mapping {
 // --- Documents -----------------------------------------------------------------------
 
 // Whether an expanded layout can carry a document: 1 to 250 units of known
-// kinds, finite sizes above 0 within the print range, bleeds not below 0, a
-// disc first on a disc-printer layout, a paper of a finite size above 0.
+// kinds, finite sizes above 0 within the print range, bleeds and shape
+// measures not below 0, a disc first on a disc-printer layout, a paper that
+// Check_Paper_Size takes. The project reader holds a file's layout to it.
 a_expand_result Check_Template(const a_template& tmpl);
 
 // A new document on the expanded layout: the open one is closed, the layout
