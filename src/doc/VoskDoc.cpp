@@ -12,6 +12,7 @@
 #include "doc/VoskPrin.h"
 #include "doc/VoskUndo.h"
 #include "objects/VoskEdit.h"
+#include "objects/VoskMove.h"
 #include "pixel/OPUtil.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
@@ -471,7 +472,13 @@ bool8 Do_Remap(const a_template& new_tmpl, const a_template_mapping& map) {
     // A clone holds no design of its own: it copies its master's.
     const uint32 srcx = Master_Of(old->doc_units, old_n, m.src_ux);
     if (srcx == 0) continue;
-    Map_Unit_Content(old->doc_units[srcx - 1], Doc_Unit(ux));
+    a_doc_unit* unit = Doc_Unit(ux);
+    Map_Unit_Content(old->doc_units[srcx - 1], unit);
+    // The design as this unit shows it: its canvas drawn for its shape, and
+    // nothing of it left off the unit, where it could not be seen, chosen
+    // or printed.
+    Canvas_Take_Own_Set(unit->canv.cv, g_doc.doc_template.units[ux - 1].kind);
+    Obj_Bring_Onto_Unit(ux);
   }
   // A clone the layout made may now be a master: the groups counted again.
   uint32 group = 0;
