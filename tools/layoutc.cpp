@@ -47,6 +47,9 @@
 namespace {
 
 constexpr double kMaxMM = 32767.0 * 25.4 / 1200.0;  // 16-bit coordinates at 1200 dpi
+// The smallest paper side the program takes (LAYOUT_MIN_PAPER_MM): its
+// documents, and so its project files, hold no layout on a smaller one.
+constexpr double kMinPaperMM = 5.0;
 constexpr double kPaperSlack = 2.0;  // rounding in published sheets
 
 struct Failure {
@@ -265,6 +268,7 @@ void Check_Entry(const Entry& e) {
   if (e.units.size() > 6) Fail(f, e.units[6].line, "an entry holds at most 6 units lines");
   if (!(e.paper[0] > 0) || !(e.paper[1] > 0)) Fail(f, e.line, "paper sides must be above 0");
   if (e.paper[0] > kMaxMM || e.paper[1] > kMaxMM) Fail(f, e.line, "paper too large for print coordinates");
+  if (e.paper[0] < kMinPaperMM || e.paper[1] < kMinPaperMM) Fail(f, e.line, "paper sides must be at least 5 mm");
   const bool inches = (e.tflags & Bit(3)) != 0, pitchbetween = (e.tflags & Bit(2)) != 0;
   const bool direct = (e.tflags & Bit(0)) != 0;
   // Landscape layouts place their units on the turned page.

@@ -84,6 +84,92 @@ void Codec_To_Chars(OSType codec, char (&out)[4]) {
   for (int32 i = 0; i < 4; ++i) out[i] = char(uint8(codec >> (24 - 8 * i)));
 }
 
+// --- What a project file carries ----------------------------------------------------------
+//
+// The rules the reader holds each record to, kept in one place: the writer
+// checks the document against them before it writes anything, so a project
+// is never saved in a form its own reader refuses.
+
+// A rectangle whose sides and size fit 16 bits, not inverted.
+bool Rect_Ok(const Rect& r) {
+  const int32 w = int32(r.right) - r.left, h = int32(r.bottom) - r.top;
+  return w >= 0 && h >= 0 && w <= 32767 && h <= 32767;
+}
+
+// Largest picture a photo's subset may ask of a placeholder.
+constexpr int64 kMaxSubsetPixels = int64(32767) * 32767;
+
+// A photo, symbol or slot record: a source kind and an edge kind that are
+// known, a crop that lies at or after the picture's origin within 16 bits,
+// and a placed box of 16-bit size.
+bool Photo_Record_Ok(const a_ph_rec& ph) {
+  const a_spec& s = ph.spec;
+  return s.source.kind <= SOURCE_COLLAGE && s.edge_kind >= PHOTOEDGE_NONE && s.edge_kind <= PHOTOEDGE_ROUGH &&
+         Rect_Ok(s.subset) && s.subset.top >= 0 && s.subset.left >= 0 &&
+         int64(Rect_W(s.subset)) * Rect_H(s.subset) <= kMaxSubsetPixels && Rect_Ok(ph.dst_box);
+}
+
+// A text record's layout and justification, and a count of characters
+// that its record holds.
+bool Text_Header_Ok(uint8 layout, uint8 justify, int32 nxyl) {
+  return layout < NTEXT_LAYOUTS && justify <= JUST_RIGHT && nxyl >= 0 && nxyl <= MAX_NXYL;
+}
+
+// A text of nxyl characters, the last last_char: a full record must hold the
+// end of its text (the reader adds it to a shorter one).
+bool Text_End_Ok(int32 nxyl, UniChar last_char) { return nxyl < MAX_NXYL || last_char == EOS_CHAR; }
+
+// Why the object list of a master cannot be stored as the reader takes it;
+// "" when it can.
+std::string Object_List_Problem(const a_oj_master& oj) {
+  if (oj.nlist < 1 || oj.nlist > MAX_OJ) return "holds " + std::to_string(oj.nlist) + " objects";
+  int32 npaint = 0;
+  for (int32 i = 0; i < oj.nlist; ++i) {
+    const a_oj_item& item = oj.list[i];
+    const std::string which = "object " + std::to_string(i + 1);
+    if (item.kind > PAINT_BLOCK) return which + " is of no kind the file knows";
+    if (item.kind == PAINT_BLOCK) {
+      ++npaint;
+    } else if (item.kind == TEXT_BLOCK) {
+      const a_om_rec* om = item.om;
+      if (om == nullptr) return which + " is a text without its record";
+      const int32 n = std::clamp(om->nxyl, 0, MAX_NXYL);
+      if (!Text_Header_Ok(uint8(om->layout), uint8(om->justify), om->nxyl) ||
+          !Text_End_Ok(n, n > 0 ? om->xyl[n - 1].cc_char : 0))
+        return which + " is a text whose values the file cannot hold";
+    } else {
+      if (item.ph == nullptr) return which + " is a picture without its record";
+      if (!Photo_Record_Ok(*item.ph)) return which + " is a picture whose values the file cannot hold";
+    }
+  }
+  // One paint layer, at any place (the reader moves it back to the bottom).
+  if (npaint != 1) return "has " + std::to_string(npaint) + " paint layers";
+  return std::string();
+}
+
+// Why doc cannot be saved in a form the reader takes back; "" when it can.
+std::string Storable_Problem(const a_doc_rec& doc) {
+  const a_template& t = doc.doc_template;
+  if (const a_expand_result r = Check_Template(t); r != EXPAND_OK)
+    return std::string("its layout cannot be stored: ") + Expand_Result_Text(r);
+  for (uint32 ux = 1; ux <= t.nunits; ++ux) {
+    const a_doc_unit* u = doc.doc_units[ux - 1];
+    const std::string unit = "label " + std::to_string(ux);
+    if (u == nullptr) return unit + " is missing";
+    if (u->clonef) continue;
+    if (const std::string why = Object_List_Problem(u->oj); !why.empty()) return unit + " " + why;
+    const a_cached_gworld& l = u->statics[PAINT1_LAYER];
+    if (u->paintinuse && l.world != nullptr && l.mask != nullptr) {
+      Rect bounds;
+      Calc_Unit_Bounds(t.units[ux - 1], bounds);
+      if (!(l.world->pix.bounds == bounds) || !(l.mask->pix.bounds == bounds) || l.world->pix.pixelSize != 32 ||
+          l.mask->pix.pixelSize != 8)
+        return unit + " has paint of another size than the label";
+    }
+  }
+  return std::string();
+}
+
 // --- Writing ---------------------------------------------------------------------------
 
 // The bounding box of the mask's non-zero pixels (empty when there are none).
@@ -241,11 +327,15 @@ void Write_Direct(const a_doc_rec& doc) {
   Chunk_WriteStop();
 }
 
-void Write_UnitHeader(uint32 ux, const a_doc_unit& u) {
+void Write_UnitHeader(const a_doc_rec& doc, uint32 ux, const a_doc_unit& u) {
   const a_canvas_spec& cv = u.canv.cv;
+  // The canvas of the unit as its layout makes it, which the reader asks
+  // for: the collage works on a canvas of its own meanwhile.
+  Rect bounds;
+  Calc_Unit_Bounds(doc.doc_template.units[ux - 1], bounds);
   Chunk_WriteStart("UNIT", int32(ux));
   Chunk_WriteInt16(UNITHDR_VERSION);
-  Chunk_WriteRect(u.paintbounds);
+  Chunk_WriteRect(bounds);
   Chunk_WriteBoolean(u.clonef);
   Chunk_WriteBoolean(u.printf);
   Chunk_WriteCard32(u.groupx);
@@ -435,7 +525,7 @@ bool Write_Chunks(const a_doc_rec& doc) {
   for (uint32 ux = 1; ux <= n; ++ux) {
     const a_doc_unit* u = doc.doc_units[ux - 1];
     if (u == nullptr) continue;
-    Write_UnitHeader(ux, *u);
+    Write_UnitHeader(doc, ux, *u);
     if (!u->clonef) {
       Write_Object_Table(ux, u->oj);
       Write_Paint_Layer(ux, *u);
@@ -476,6 +566,10 @@ namespace {
 // never over a file, and fresh_name names it.
 a_disc_write_result Write_DISC_To(const a_doc_rec& doc, const FSSpec& path, std::string* fresh_name) {
   g_write_reason.clear();
+  if (const std::string why = Storable_Problem(doc); !why.empty()) {
+    g_write_reason = "the project cannot be stored as it is: " + why;
+    return DISC_WRITE_UNSTORABLE;
+  }
   if (Estimate_Size(doc) > uint64(INT32_MAX)) {
     g_write_reason = "the project is larger than 2 GB, more than a project file can hold";
     return DISC_WRITE_TOO_LARGE;
@@ -602,9 +696,6 @@ struct a_font_mapping {
   uint32 new_fx;
 };
 
-// Largest picture a photo's subset may ask of a placeholder.
-constexpr int64 kMaxSubsetPixels = int64(32767) * 32767;
-
 struct a_reader {
   FSSpec path{};
   std::unique_ptr<a_doc_rec> doc;
@@ -669,17 +760,6 @@ bool Checksum_Ok() {
   return false;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
-bool FRect_Ok(const a_frect& r) {
-  return Finite(r.left) && Finite(r.top) && Finite(r.right) && Finite(r.bottom);
-}
-
-// A rectangle whose sides and size fit 16 bits, not inverted.
-bool Rect_Ok(const Rect& r) {
-  const int32 w = int32(r.right) - r.left, h = int32(r.bottom) - r.top;
-  return w >= 0 && h >= 0 && w <= 32767 && h <= 32767;
-}
-
 // Opens the file and checks its preamble; version gets what it holds.
 a_fd Read_V4_Preamble(const FSSpec& path, uint16& version) {
   const a_fd fd = Open_Preamble(path, version);
@@ -715,8 +795,7 @@ void Read_Template(a_reader& rd) {
   Chunk_ReadReal(t.papersize.y);
   Chunk_ReadCard32(n);
   if (!Body_Ok()) return;
-  const auto paper_ok = [](float v) { return v >= 50.0f && v <= 1000.0f; };
-  if (!paper_ok(t.papersize.x) || !paper_ok(t.papersize.y) || n == 0 || n > MAXNUNITS) {
+  if (n == 0 || n > MAXNUNITS) {
     Add_Defect(DEFECT_TMPL_VERSION);
     return;
   }
@@ -730,14 +809,9 @@ void Read_Template(a_reader& rd) {
     Chunk_ReadFRect(u.bleed);
     for (float& m : u.meas) Chunk_ReadReal(m);
     if (!Body_Ok()) return;
-    bool ok = u.kind <= LAST_UNIT_KIND && FRect_Ok(u.bbox) && FRect_Ok(u.bleed) && u.bbox.right >= u.bbox.left &&
-              u.bbox.bottom >= u.bbox.top;
-    for (float m : u.meas) ok = ok && Finite(m) && m >= 0;
-    if (!ok) {
-      Add_Defect(DEFECT_TMPL_VERSION);
-      return;
-    }
   }
+  // The paper and every unit as a new document's layout must have them
+  // (which is what the writer holds a document to).
   if (Check_Template(t) != EXPAND_OK) Add_Defect(DEFECT_TMPL_VERSION);
 }
 
@@ -910,10 +984,7 @@ bool Read_PH(int16 objt_version, a_ph_rec& ph) {
   Chunk_ReadRect(ph.dst_box);
   s.hintx = 0;
   if (!Body_Ok()) return false;
-  const bool ok = s.edge_kind >= PHOTOEDGE_NONE && s.edge_kind <= PHOTOEDGE_ROUGH && Rect_Ok(s.subset) &&
-                  s.subset.top >= 0 && s.subset.left >= 0 &&
-                  int64(Rect_W(s.subset)) * Rect_H(s.subset) <= kMaxSubsetPixels && Rect_Ok(ph.dst_box);
-  if (!ok) {
+  if (!Photo_Record_Ok(ph)) {
     Add_Defect(DEFECT_OBJTABLE_VERSION);
     return false;
   }
@@ -990,7 +1061,7 @@ bool Read_OM(int16 objt_version, a_om_rec& om) {
   int32 n = 0;
   Chunk_ReadInt32(n);
   if (!Body_Ok()) return false;
-  if (layout >= NTEXT_LAYOUTS || justify > JUST_RIGHT || n < 0 || n > MAX_NXYL) {
+  if (!Text_Header_Ok(layout, justify, n)) {
     Add_Defect(DEFECT_OBJTABLE_VERSION);
     return false;
   }
@@ -1009,11 +1080,11 @@ bool Read_OM(int16 objt_version, a_om_rec& om) {
   if (!Checksum_Ok()) return false;
   if (!Body_Ok()) return false;
   // The text ends with its end-of-string entry; a full text must have it.
+  if (!Text_End_Ok(n, n > 0 ? om.xyl[n - 1].cc_char : 0)) {
+    Add_Defect(DEFECT_OBJTABLE_VERSION);
+    return false;
+  }
   if (n == 0 || om.xyl[n - 1].cc_char != EOS_CHAR) {
-    if (n == MAX_NXYL) {
-      Add_Defect(DEFECT_OBJTABLE_VERSION);
-      return false;
-    }
     std::memset(static_cast<void*>(&om.xyl[n]), 0, sizeof om.xyl[n]);
     om.xyl[n].cc_char = EOS_CHAR;
     ++n;

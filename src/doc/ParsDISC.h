@@ -91,13 +91,18 @@ enum a_disc_write_result : int16 {
   DISC_WRITE_CREATE = 2,     // the new file could not be made beside the old one
   DISC_WRITE_IO = 3,         // a write, the flush to disk or the rename failed
   DISC_WRITE_TOO_LARGE = 4,  // the project needs more than the format's 2 GiB
+  DISC_WRITE_UNSTORABLE = 5, // the document holds what the reader would refuse (nothing written)
 };
 
 // Writes doc (g_doc, the open document, for the File commands) to path: a
 // new file beside it, every write checked, flushed to disk and renamed over
 // the old one. Whatever fails, the old file stays as it was and no new file
 // is left behind; the result says what failed and Write_DISC_Reason why, as
-// the system puts it ("No space left on device"). The preview the open
+// the system puts it ("No space left on device"). The document is first
+// held to every rule the reader holds a file to: one that breaks any is not
+// written (DISC_WRITE_UNSTORABLE, the reason naming the label and what), so
+// a saved project always opens again. A unit's paint bounds are stored as
+// its layout makes them. The preview the open
 // dialogs show is drawn from the open document's units: another document is
 // written without one.
 a_disc_write_result Write_DISC(const a_doc_rec& doc, const FSSpec& path);

@@ -12,6 +12,7 @@
 #include "doc/VoskPrin.h"
 #include "doc/VoskUndo.h"
 #include "objects/VoskEdit.h"
+#include "objects/VoskMove.h"
 #include "pixel/OPUtil.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
@@ -151,10 +152,7 @@ void Start_SP2() {
 
 a_expand_result Check_Template(const a_template& tmpl) {
   if (tmpl.nunits < 1 || tmpl.nunits > MAXNUNITS) return EXPAND_BAD_COUNT;
-  if (!Finite(tmpl.papersize.x) || !Finite(tmpl.papersize.y) || !(tmpl.papersize.x > 0) ||
-      !(tmpl.papersize.y > 0))
-    return EXPAND_BAD_SIZE;
-  if (tmpl.papersize.x > LAYOUT_MAX_MM || tmpl.papersize.y > LAYOUT_MAX_MM) return EXPAND_TOO_LARGE;
+  if (const a_expand_result paper = Check_Paper_Size(tmpl.papersize); paper != EXPAND_OK) return paper;
   const float lo = -float(LAYOUT_MAX_MM), hi = float(LAYOUT_MAX_MM);
   for (uint32 i = 0; i < tmpl.nunits; ++i) {
     const a_unit& u = tmpl.units[i];
@@ -163,6 +161,8 @@ a_expand_result Check_Template(const a_template& tmpl) {
                     u.bleed.bottom, u.meas[0], u.meas[1], u.meas[2], u.meas[3]})
       if (!Finite(v)) return EXPAND_BAD_SIZE;
     if (!(u.bbox.right > u.bbox.left) || !(u.bbox.bottom > u.bbox.top)) return EXPAND_BAD_SIZE;
+    for (float m : u.meas)
+      if (m < 0) return EXPAND_BAD_SIZE;
     if (u.bleed.left < 0 || u.bleed.top < 0 || u.bleed.right < 0 || u.bleed.bottom < 0)
       return EXPAND_NEGATIVE_BLEED;
     for (float e : {u.bbox.left - u.bleed.left, u.bbox.top - u.bleed.top, u.bbox.right + u.bleed.right,
@@ -472,7 +472,13 @@ bool8 Do_Remap(const a_template& new_tmpl, const a_template_mapping& map) {
     // A clone holds no design of its own: it copies its master's.
     const uint32 srcx = Master_Of(old->doc_units, old_n, m.src_ux);
     if (srcx == 0) continue;
-    Map_Unit_Content(old->doc_units[srcx - 1], Doc_Unit(ux));
+    a_doc_unit* unit = Doc_Unit(ux);
+    Map_Unit_Content(old->doc_units[srcx - 1], unit);
+    // The design as this unit shows it: its canvas drawn for its shape, and
+    // nothing of it left off the unit, where it could not be seen, chosen
+    // or printed.
+    Canvas_Take_Own_Set(unit->canv.cv, g_doc.doc_template.units[ux - 1].kind);
+    Obj_Bring_Onto_Unit(ux);
   }
   // A clone the layout made may now be a master: the groups counted again.
   uint32 group = 0;

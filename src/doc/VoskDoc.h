@@ -81,8 +81,9 @@ struct a_template_mapping {
 // --- Documents -----------------------------------------------------------------------
 
 // Whether an expanded layout can carry a document: 1 to 250 units of known
-// kinds, finite sizes above 0 within the print range, bleeds not below 0, a
-// disc first on a disc-printer layout, a paper of a finite size above 0.
+// kinds, finite sizes above 0 within the print range, bleeds and shape
+// measures not below 0, a disc first on a disc-printer layout, a paper that
+// Check_Paper_Size takes. The project reader holds a file's layout to it.
 a_expand_result Check_Template(const a_template& tmpl);
 
 // A new document on the expanded layout: the open one is closed, the layout
@@ -161,7 +162,10 @@ void Fix_Clone_Flags();
 
 // Lays the open document out again on the expanded layout new_tmpl: its units
 // made afresh, those mapped UMP_COPY given a copy of the old unit's design
-// (a clone's: its master's), every old unit freed. The path, print info and
+// (a clone's: its master's), every old unit freed. A copy keeps the cells of
+// its objects and paint, but its canvas takes the design as drawn for the
+// new unit's kind (Canvas_Take_Own_Set) and an object off the new canvas is
+// brought onto it (Obj_Bring_Onto_Unit). The path, print info and
 // copy count stay; the document counts as changed. A layout Check_Template
 // refuses (alert 77), or no document open, leaves everything as it was:
 // FALSE. A UMP_COPY link outside the old layout leaves the unit fresh.

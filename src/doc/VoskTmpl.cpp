@@ -56,6 +56,16 @@ bool8 PaperSize_To_Str(const a_fpoint& size, StrSpan s) {
 
 // --- Expansion -----------------------------------------------------------------
 
+a_expand_result Check_Paper_Size(const a_fpoint& paper) {
+  for (float side : {paper.x, paper.y})
+    if (!std::isfinite(side) || !(side > 0)) return EXPAND_BAD_SIZE;
+  for (float side : {paper.x, paper.y})
+    if (side > LAYOUT_MAX_MM) return EXPAND_TOO_LARGE;
+  for (float side : {paper.x, paper.y})
+    if (side < LAYOUT_MIN_PAPER_MM) return EXPAND_TOO_SMALL;
+  return EXPAND_OK;
+}
+
 namespace {
 
 constexpr uint32 Bit(uint32 b) { return uint32(1) << b; }
@@ -88,9 +98,7 @@ bool Is_Disc_Kind(uint8 kind) {
 
 a_expand_result Check_Sections(const a_ctemplate& c) {
   if (c.nunits < 1 || c.nunits > MAXNCUNITS) return EXPAND_BAD_NSECTIONS;
-  if (!Finite(c.papersize.x) || !Finite(c.papersize.y) || !(c.papersize.x > 0) || !(c.papersize.y > 0))
-    return EXPAND_BAD_SIZE;
-  if (c.papersize.x > LAYOUT_MAX_MM || c.papersize.y > LAYOUT_MAX_MM) return EXPAND_TOO_LARGE;
+  if (const a_expand_result paper = Check_Paper_Size(c.papersize); paper != EXPAND_OK) return paper;
   const bool inches = (c.tflags & Bit(IS_INCHES)) != 0;
   uint64 total = 0;
   for (uint32 s = 0; s < c.nunits; ++s) {
@@ -210,6 +218,7 @@ const char* Expand_Result_Text(a_expand_result r) {
     case EXPAND_TOO_LARGE: return "The layout is too large to print: labels and paper must stay within 1000 mm.";
     case EXPAND_NEGATIVE_BLEED: return "The layout holds a negative bleed.";
     case EXPAND_NOT_DISC: return "A layout printed straight onto discs must start with a disc.";
+    case EXPAND_TOO_SMALL: return "The layout's paper is too small: each side must be at least 5 mm.";
   }
   return "The layout is not valid.";
 }

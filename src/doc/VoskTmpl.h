@@ -39,12 +39,23 @@ enum a_expand_result : uint8 {
   EXPAND_TOO_LARGE,       // a unit or the paper past what print pixels can hold
   EXPAND_NEGATIVE_BLEED,  // a bleed below 0
   EXPAND_NOT_DISC,        // a disc-printer layout whose first unit is no disc
+  EXPAND_TOO_SMALL,       // a side of the paper below LAYOUT_MIN_PAPER_MM
 };
 
 // The largest layout: its paper's sides and every unit edge (with its
 // bleeds) lie within 1000 mm of the sheet's corner. A print holds its
 // resolution where such a layout fits 16-bit device coordinates.
 constexpr double LAYOUT_MAX_MM = 1000.0;
+// The smallest side of a layout's paper. The narrowest stock of the
+// catalogue, a roll of small labels, is 12 mm across; a paper of a few
+// millimetres or less is no label stock but a damaged record.
+constexpr double LAYOUT_MIN_PAPER_MM = 5.0;
+
+// Whether a paper size can carry a layout: both sides finite, from
+// LAYOUT_MIN_PAPER_MM to LAYOUT_MAX_MM (EXPAND_BAD_SIZE for a side that is no
+// positive number, EXPAND_TOO_SMALL, EXPAND_TOO_LARGE). New documents, the
+// catalogue and the project files hold their papers to this one rule.
+a_expand_result Check_Paper_Size(const a_fpoint& paper);
 
 // Expands catalogue entry c into the layout x: units numbered down each
 // column (row by row with UNIT_SHORTODD), lengths in millimetres. The entry

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -374,6 +375,114 @@ int Host_Temp_File(const char* dir, const char* prefix, std::string& path) {
   return fd;
 }
 
+namespace {
+
+// How long a temporary file named as earlier versions named them (no
+// process in the name) must have been left alone before it counts as a
+// leftover: such a file is unlocked for a moment while it is made.
+constexpr std::time_t kUnnamedLeftoverAge = 60;
+
+bool Process_Alive(pid_t pid) {
+  if (pid <= 0) return false;
+  return ::kill(pid, 0) == 0 || errno != ESRCH;  // EPERM: alive, another user's
+}
+
+bool Is_Temp_Char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+enum class TempName { None, Of_Process, Unnamed };
+
+// What name says of a temporary file of prefix: "<prefix><pid>-XXXXXX"
+// (Of_Process, pid set), the earlier "<prefix>XXXXXX" (Unnamed), or
+// nothing of ours (None).
+TempName Parse_Temp_Name(const std::string& name, const std::string& prefix, pid_t& pid) {
+  pid = 0;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return TempName::None;
+  const std::string rest = name.substr(prefix.size());
+  const auto random_part = [](const std::string& r) {
+    return r.size() == 6 && std::all_of(r.begin(), r.end(), Is_Temp_Char);
+  };
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos) return random_part(rest) ? TempName::Unnamed : TempName::None;
+  if (dash == 0 || dash > 10 || !random_part(rest.substr(dash + 1))) return TempName::None;
+  int64 n = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return TempName::None;
+    n = n * 10 + (rest[i] - '0');
+  }
+  if (n <= 0 || n > INT32_MAX) return TempName::None;
+  pid = pid_t(n);
+  return TempName::Of_Process;
+}
+
+// Removes name from the folder dirfd when it is a leftover: a regular file
+// of this user's, not linked elsewhere, whose lock nobody holds (a live
+// writer holds it as long as its descriptor is open).
+void Remove_Leftover(int dirfd, const std::string& name, bool unnamed) {
+  struct stat st;
+  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) return;
+  if (unnamed && std::time(nullptr) - st.st_mtime < kUnnamedLeftoverAge) return;
+  const int fd = ::openat(dirfd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat fst;
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  bool locked = false;
+  if (::fstat(fd, &fst) == 0 && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino) {
+    while (!(locked = ::fcntl(fd, F_OFD_SETLK, &fl) == 0) && errno == EINTR) {
+    }
+    // A file system without locks leaves the name to tell.
+    if (!locked && !unnamed && (errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP)) locked = true;
+  }
+  // Still the file that was looked at under that name.
+  struct stat again;
+  if (locked && ::fstatat(dirfd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_dev == fst.st_dev &&
+      again.st_ino == fst.st_ino)
+    ::unlinkat(dirfd, name.c_str(), 0);
+  ::close(fd);
+}
+
+}  // namespace
+
+void Host_Remove_Dead_Temp_Files(const char* dir, const char* prefix) {
+  if (dir == nullptr || dir[0] == 0 || prefix == nullptr || prefix[0] == 0) return;
+  const int saved_errno = errno;
+  const int dirfd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) {
+    errno = saved_errno;
+    return;
+  }
+  std::vector<std::string> names;
+  const int listfd = ::dup(dirfd);
+  if (DIR* d = listfd >= 0 ? ::fdopendir(listfd) : nullptr) {
+    while (struct dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+  } else if (listfd >= 0) {
+    ::close(listfd);
+  }
+  for (const std::string& name : names) {
+    pid_t pid = 0;
+    const TempName kind = Parse_Temp_Name(name, prefix, pid);
+    if (kind == TempName::None) continue;
+    if (kind == TempName::Of_Process && (pid == ::getpid() || Process_Alive(pid))) continue;
+    Remove_Leftover(dirfd, name, kind == TempName::Unnamed);
+  }
+  ::close(dirfd);
+  errno = saved_errno;
+}
+
+int Host_Own_Temp_File(const char* dir, const char* prefix, std::string& path) {
+  path.clear();
+  if (dir == nullptr || dir[0] == 0 || prefix == nullptr) return HOST_NO_FD;
+  Host_Remove_Dead_Temp_Files(dir, prefix);
+  const std::string named = std::string(prefix) + std::to_string(::getpid()) + "-";
+  return Host_Temp_File(dir, named.c_str(), path);
+}
+
 HostReplace::HostReplace(HostReplace&& other) noexcept
     : fd(other.fd), failed(other.failed), target(std::move(other.target)), temp(std::move(other.temp)) {
   other.fd = HOST_NO_FD;
@@ -418,8 +527,9 @@ bool Host_Replace_Begin(HostReplace& r, const char* path) {
     errno = EBUSY;
     return false;
   }
-  // A short fixed name beside the target, so a long file name cannot make it too long.
-  r.fd = Host_Temp_File(Folder_Of(r.target).c_str(), ".velmor-", r.temp);
+  // A short name of our own beside the target, so a long file name cannot
+  // make it too long; leftovers of runs that were killed go first.
+  r.fd = Host_Own_Temp_File(Folder_Of(r.target).c_str(), kReplacePrefix, r.temp);
   if (r.fd == HOST_NO_FD) {
     r.temp.clear();
     return false;

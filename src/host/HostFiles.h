@@ -80,13 +80,31 @@ std::string Host_Temp_Dir();
 // exclusive lock; its name goes to path. HOST_NO_FD on failure.
 int Host_Temp_File(const char* dir, const char* prefix, std::string& path);
 
+// The program's own temporary files, of a prefix of its own in a folder:
+// "<prefix><pid>-XXXXXX", named for the process that writes it and locked
+// (exclusively, as Host_Temp_File locks) for as long as its descriptor is
+// open. The leftovers a run leaves when it is killed while writing are
+// removed the next time a temporary file of that prefix is made in that
+// folder: a file is a leftover when its process is gone and nobody holds
+// its lock (a process id used again cannot make a live writer's file look
+// dead, nor a dead one's live for long). Only this user's regular files
+// are removed, never a symbolic link or what it points at, nor a file with
+// another name linked to it. Files of the earlier name "<prefix>XXXXXX"
+// are leftovers once unlocked and a minute old.
+int Host_Own_Temp_File(const char* dir, const char* prefix, std::string& path);
+void Host_Remove_Dead_Temp_Files(const char* dir, const char* prefix);
+// The prefix of the temporary file a replacement writes beside its target.
+constexpr const char* kReplacePrefix = ".velmor-";
+
 // Atomic replacement of a file. The bytes go to a temporary file in the
-// target's folder; Commit checks that every write succeeded, flushes the file
-// to disk, gives it the old file's permissions (or the default ones for a new
-// file), renames it over the target and flushes the folder. Until the rename
-// the old file is untouched, so a failed write, a full disk or a crash leaves
-// the old contents in place. A target held open for writing by someone else
-// is refused. Abort (or a failed Commit) removes the temporary file, and so
+// target's folder (Host_Own_Temp_File, kReplacePrefix); Commit checks that
+// every write succeeded, flushes the file to disk, gives it the old file's
+// permissions (or the default ones for a new file), renames it over the
+// target and flushes the folder. Until the rename the old file is
+// untouched, so a failed write, a full disk or a crash leaves the old
+// contents in place (and a temporary file that the next replacement in that
+// folder removes). A target held open for writing by someone else is
+// refused. Abort (or a failed Commit) removes the temporary file, and so
 // does the record's end when neither was called.
 //
 // Only regular files are replaced. A symbolic link is followed (through a

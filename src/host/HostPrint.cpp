@@ -1080,7 +1080,7 @@ int32 StartDocA(HDC dc, const DOCINFOA* info) {
         return SP_ERROR;
       }
     } else {
-      j->temp_fd = Host_Temp_File(Host_Temp_Dir().c_str(), "velmor-print-", j->temp_path);
+      j->temp_fd = Host_Own_Temp_File(Host_Temp_Dir().c_str(), "velmor-print-", j->temp_path);
       if (j->temp_fd == HOST_NO_FD) return SP_ERROR;
     }
     // A print server gets the sheet as it is fed, the landscape page turned

@@ -234,6 +234,15 @@ bool8 Find_Full_Canvas(a_keyset& fullkey, const a_keyset& key) {
   return true;
 }
 
+void Canvas_Take_Own_Set(a_canvas_spec& cv, uint8 unitkind) {
+  a_keyset key = cv.canvas_key;
+  key.b = Canvas_Prefix(unitkind);
+  if (key.b == cv.canvas_key.b) return;
+  a_keyset full = key;
+  full.a = kCanvasFull;
+  if (Is_CanvKey_White(key) || (OP_Exists(key) && OP_Exists(full))) cv.canvas_key = key;
+}
+
 // --- The settings ----------------------------------------------------------------------
 
 void Init_CV(a_canvas_spec& cv) {

@@ -73,6 +73,12 @@ int16 Canvas_Count(uint8 unitkind);
 // fails: FALSE.
 bool8 Find_Full_Canvas(a_keyset& fullkey, const a_keyset& key);
 
+// The same design from the unit kind's own set, where the library has it
+// there (every design but the spines' is drawn for each of sets 0 to 5): a
+// design moved onto a unit of another kind is then drawn for that unit's
+// shape and covers it, as a canvas of its own set does. Kept otherwise.
+void Canvas_Take_Own_Set(a_canvas_spec& cv, uint8 unitkind);
+
 // --- The settings ----------------------------------------------------------------------
 
 // cv := zero, then darkness, both feathers and saturation at their sliders'

@@ -476,6 +476,62 @@ void Align_Vert(int16 num, int16 den) {
   Align_To(Point{Fraction_Of(g_doc.up->paintbounds.bottom, num, den), kKeep});
 }
 
+// --- A design on another unit --------------------------------------------------------------
+
+namespace {
+
+// The least move of the span lo..hi onto the span from..to: inside it when
+// it fits, else covering it.
+int32 Shift_Onto(int32 lo, int32 hi, int32 from, int32 to) {
+  if (hi - lo <= to - from) {
+    if (lo < from) return from - lo;
+    if (hi > to) return to - hi;
+    return 0;
+  }
+  if (lo > from) return from - lo;
+  if (hi < to) return to - hi;
+  return 0;
+}
+
+Point Shift_Onto(const Rect& box, const Rect& area) {
+  return Point{Clamp16(Shift_Onto(box.top, box.bottom, area.top, area.bottom)),
+               Clamp16(Shift_Onto(box.left, box.right, area.left, area.right))};
+}
+
+Point Moved(Point p, Point d) {
+  return Point{Clamp16(int32(p.v) + d.v), Clamp16(int32(p.h) + d.h)};
+}
+
+}  // namespace
+
+void Obj_Bring_Onto_Unit(uint32 ux) {
+  a_doc_unit* unit = Doc_Unit(ux);
+  if (unit == nullptr || unit->clonef) return;
+  const Rect area = unit->paintbounds;
+  const int32 n = std::min<int32>(unit->oj.nlist, MAX_OJ);
+  for (int32 i = 0; i < n; ++i) {
+    a_oj_item& item = unit->oj.list[i];
+    if (item.kind == TEXT_BLOCK && item.om != nullptr) {
+      a_om_rec* om = item.om;
+      // Laid out for this canvas (texts round a disc take their size from it).
+      OM_Recalc(om, ux);
+      if (EmptyRect(om->bbox)) continue;
+      const Point d = Shift_Onto(om->bbox, area);
+      if (d.v == 0 && d.h == 0) continue;
+      om->anchor = Moved(om->anchor, d);
+      om->rotcenter = Moved(om->rotcenter, d);
+      OM_Recalc(om, ux);
+    } else if (Is_Photo_Kind(item.kind) && item.ph != nullptr) {
+      a_ph_rec* ph = item.ph;
+      if (EmptyRect(ph->dst_box)) continue;
+      const Point d = Shift_Onto(ph->dst_box, area);
+      if (d.v == 0 && d.h == 0) continue;
+      ph->dst_center = Moved(ph->dst_center, d);
+      OffsetRect(ph->dst_box, d.h, d.v);
+    }
+  }
+}
+
 // --- Status --------------------------------------------------------------------------------------------
 
 void Calc_Spec_PStatus(int32 omx, char* text, int32 cap) {

@@ -97,6 +97,14 @@ void Align_Center();
 void Align_Horz(int16 num, int16 den);
 void Align_Vert(int16 num, int16 den);
 
+// --- A design on another unit --------------------------------------------------------------
+
+// Every object of unit ux (a master; its texts laid out for its canvas)
+// that lies off its canvas, whole or in part, moved onto it by the least
+// move: whole where it fits, else across the whole canvas on that side. The
+// paint layer stays. Nothing for a clone or no such unit.
+void Obj_Bring_Onto_Unit(uint32 ux);
+
 // --- Status ------------------------------------------------------------------------------------
 
 // The layer-bar status of the lone selected object, or an empty one.

@@ -928,21 +928,35 @@ void Photo_Import_Error(int16 code) {
   OK_Alert(false, code == QUIK_ERR_DEPTH ? kAlertDepth : kAlertCannotRead);
 }
 
-bool8 Read_BitMap(bool8 report, const FSSpec& path, a_picture_scan_rec& scan, Rect& natural) {
-  Clear_Scan_Rec(scan);
-  natural = Rect{0, 0, 0, 0};
-  // Enough pixels to show the picture fitted to the current unit at 300 dots
-  // an inch; the render cache reads it again when it is shown larger.
+namespace {
+
+// Enough pixels to show a picture fitted to the current unit at 300 dots an
+// inch.
+a_scan_want Unit_Scan_Want(bool8 report) {
   a_scan_want want{0, 0, 0, report};
   if (const a_doc_unit* u = g_doc.up; u != nullptr) {
     want.fit_w = Width(u->paintbounds);
     want.fit_h = Height(u->paintbounds);
   }
+  return want;
+}
+
+}  // namespace
+
+bool8 Read_BitMap(bool8 report, const FSSpec& path, a_picture_scan_rec& scan, Rect& natural) {
+  Clear_Scan_Rec(scan);
+  natural = Rect{0, 0, 0, 0};
+  // The render cache reads the file again when the picture is shown larger.
   // The reader knows a picture by its bytes, whatever the file's name or type.
-  const int16 code = Scan_Quicktime_Reduced(path, want, scan, natural);
+  const int16 code = Scan_Quicktime_Reduced(path, Unit_Scan_Want(report), scan, natural);
   if (code == QUIK_OK) return true;
   if (report) Photo_Import_Error(code);
   return false;
+}
+
+bool8 Photo_Normalize_Pasted(a_picture_scan_rec& scan) {
+  Rect natural;
+  return Scan_Normalize(scan, Unit_Scan_Want(false), natural) == QUIK_OK;
 }
 
 bool8 Read_Original(const FSSpec& path, Handle& raw) {

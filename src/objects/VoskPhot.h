@@ -251,6 +251,13 @@ bool8 Read_Original(const FSSpec& path, Handle& raw);
 // bounds in natural. FALSE on failure, with its alert when report
 // (Photo_Import_Error; none for what the reader has already shown).
 bool8 Read_BitMap(bool8 report, const FSSpec& path, a_picture_scan_rec& scan, Rect& natural);
+// A bitmap pasted from the clipboard, as the bitmap reader left it in scan,
+// made the picture a file of it placed on the current unit gives
+// (Scan_Normalize with Read_BitMap's reduction): 32 bits deep with its mask,
+// reduced to what showing it fitted to the unit needs. The reduction is the
+// picture from then on: there is no file to read it again from. FALSE (scan
+// emptied) when it cannot be had.
+bool8 Photo_Normalize_Pasted(a_picture_scan_rec& scan);
 // The alert of a reader's code: -100 (deeper than 8 bits a sample, or not
 // RGB) alert 58, any other alert 10.
 void Photo_Import_Error(int16 code);

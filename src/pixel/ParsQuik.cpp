@@ -206,57 +206,37 @@ int16 Mem_Reader_Proc(void* data_ptr, void* buf, uint32& len) {
   return 0;
 }
 
-// Reads with one of our own readers into `tmp`, then turns its world (8-bit
-// colour indexes, 16-bit 5-5-5, or 32-bit) into the 32-bit fore world of
-// `out`, reduced as `how` asks. The GIF's transparent colour gets alpha 0.
-// natural := the picture's own bounds.
-int16 Scan_Own(a_importer_kind kind, const uint8* d, size_t len, const a_import& how,
-               a_picture_scan_rec& out, bool8& indexed, Rect& natural) {
-  auto tmp = std::make_unique<a_picture_scan_rec>();
-  Clear_Scan_Rec(*tmp);
-  a_file_format fmt = FMT_DISC;
-  int16 r = 0;
-  switch (kind) {
-    case IMP_GIF: r = Scan_GIF_Buf(d, len, *tmp, fmt); break;
-    case IMP_ILBM: r = Scan_ILBM_Buf(d, len, *tmp, fmt); break;
-    case IMP_PICT:
-      r = len > 512 ? Scan_Pict_Buf(d + 512, len - 512, *tmp) : int16(PICT_ERR_HEADER);
-      break;
-    case IMP_BMP: {
-      a_mem_source src{d, len, 0};
-      r = Scan_BMP_3(true, Mem_Reader_Proc, &src, len, *tmp);
-      break;
-    }
-    default: r = QUIK_ERR_NO_IMPORTER; break;
-  }
-  if (r != 0 || tmp->body.fore == nullptr) {
-    Dispose_MW(tmp->body);
-    return r != 0 ? r : int16(QUIK_ERR_DATA);
-  }
-  const PixMap* in = Get_GWorld_PixMap(tmp->body.fore);
+// Turns the world one of our own readers made in `in` (8-bit colour indexes,
+// 16-bit 5-5-5, or 32-bit) into the 32-bit fore world of `out`, reduced as
+// `want` asks (NIL: the whole picture). The transparent colour of an indexed
+// picture gets alpha 0. natural := the picture's own bounds. in's worlds are
+// disposed of whatever the result.
+int16 Convert_Own(a_picture_scan_rec& in_scan, const a_scan_want* want, bool8 report, a_picture_scan_rec& out,
+                  bool8& indexed, Rect& natural) {
+  const PixMap* in = Get_GWorld_PixMap(in_scan.body.fore);
   const int32 width = int32(in->bounds.right) - in->bounds.left;
   const int32 height = int32(in->bounds.bottom) - in->bounds.top;
   const int16 depth = in->pixelSize;
   if (Side_Too_Large(width, height)) {
-    Dispose_MW(tmp->body);
-    if (how.report) OK_Alert(false, kAlertTooLarge);
+    Dispose_MW(in_scan.body);
+    if (report) OK_Alert(false, kAlertTooLarge);
     return QUIK_ERR_TOO_LARGE;
   }
   if (depth != 8 && depth != 16 && depth != 32) {
-    Dispose_MW(tmp->body);
+    Dispose_MW(in_scan.body);
     return QUIK_ERR_DATA;
   }
   // The reader holds the whole picture (within the pixel budget); the
   // reduction averages blocks of k x k of it.
   int32 k = 1;
-  if (how.want != nullptr) {
-    const double f = Scan_Want_Fraction(*how.want, width, height);
+  if (want != nullptr) {
+    const double f = Scan_Want_Fraction(*want, width, height);
     k = std::clamp<int32>(int32(std::floor(1.0 / f + 1e-9)), 1, kHostMaxBox);
   }
   const int32 out_w = (width + k - 1) / k, out_h = (height + k - 1) / k;
-  r = Scan_New_Fore(out, out_w, out_h, 32);
+  int16 r = Scan_New_Fore(out, out_w, out_h, 32);
   if (r != 0) {
-    Dispose_MW(tmp->body);
+    Dispose_MW(in_scan.body);
     return r;
   }
   indexed = depth == 8;
@@ -268,8 +248,8 @@ int16 Scan_Own(a_importer_kind kind, const uint8* d, size_t len, const a_import&
     for (int32 x = 0; x < width; x++, p++) {
       if (depth == 8) {
         const uint8 ix = s[x];
-        *p = tmp->ctable[ix];
-        p->a = (tmp->transp && ix == tmp->transpx) ? 0 : 255;
+        *p = in_scan.ctable[ix];
+        p->a = (in_scan.transp && ix == in_scan.transpx) ? 0 : 255;
       } else if (depth == 16) {
         const uint16 v = Load_LE16(s + 2 * x);
         const auto widen = [](uint32 c5) { return uint8((c5 << 3) | (c5 >> 2)); };
@@ -297,7 +277,7 @@ int16 Scan_Own(a_importer_kind kind, const uint8* d, size_t len, const a_import&
     }
     ok = ok && red.Start(width, height, k, reinterpret_cast<uint8*>(o->baseAddr), ostride);
     if (!ok) {
-      Dispose_MW(tmp->body);
+      Dispose_MW(in_scan.body);
       Dispose_MW(out.body);
       return QUIK_ERR_NOMEM;
     }
@@ -307,8 +287,47 @@ int16 Scan_Own(a_importer_kind kind, const uint8* d, size_t len, const a_import&
     }
     red.Finish();
   }
-  Dispose_MW(tmp->body);
+  Dispose_MW(in_scan.body);
   return 0;
+}
+
+// Reads with one of our own readers, then converts as Convert_Own does.
+int16 Scan_Own(a_importer_kind kind, const uint8* d, size_t len, const a_import& how,
+               a_picture_scan_rec& out, bool8& indexed, Rect& natural) {
+  auto tmp = std::make_unique<a_picture_scan_rec>();
+  Clear_Scan_Rec(*tmp);
+  a_file_format fmt = FMT_DISC;
+  int16 r = 0;
+  switch (kind) {
+    case IMP_GIF: r = Scan_GIF_Buf(d, len, *tmp, fmt); break;
+    case IMP_ILBM: r = Scan_ILBM_Buf(d, len, *tmp, fmt); break;
+    case IMP_PICT:
+      r = len > 512 ? Scan_Pict_Buf(d + 512, len - 512, *tmp) : int16(PICT_ERR_HEADER);
+      break;
+    case IMP_BMP: {
+      a_mem_source src{d, len, 0};
+      r = Scan_BMP_3(true, Mem_Reader_Proc, &src, len, *tmp);
+      break;
+    }
+    default: r = QUIK_ERR_NO_IMPORTER; break;
+  }
+  if (r != 0 || tmp->body.fore == nullptr) {
+    Dispose_MW(tmp->body);
+    return r != 0 ? r : int16(QUIK_ERR_DATA);
+  }
+  return Convert_Own(*tmp, how.want, how.report, out, indexed, natural);
+}
+
+// The result of a reader made the scan of an import: the mask from the
+// alpha, or everything disposed of on failure (alert 78 when reporting a
+// picture that cannot be held).
+int16 Finish_Import(int16 r, bool8 indexed, bool8 report, a_picture_scan_rec& work) {
+  if (r == 0) r = GWorld_To_Mask(indexed, work.body.fore, work.body.mask);
+  if (r != 0) {
+    Dispose_MW(work.body);
+    if (r == QUIK_ERR_NOMEM && report) OK_Alert(false, kAlertNoRoom);
+  }
+  return r;
 }
 
 // The import of every entry: file bytes with the importer named by codec.
@@ -331,12 +350,8 @@ int16 Import(const char (&codec)[4], const uint8* data, size_t len, const a_impo
   } else {
     r = Scan_Own(imp->kind, data, len, how, *work, indexed, whole);
   }
-  if (r == 0) r = GWorld_To_Mask(indexed, work->body.fore, work->body.mask);
-  if (r != 0) {
-    Dispose_MW(work->body);
-    if (r == QUIK_ERR_NOMEM && how.report) OK_Alert(false, kAlertNoRoom);
-    return r;
-  }
+  r = Finish_Import(r, indexed, how.report, *work);
+  if (r != 0) return r;
   scan.body = work->body;
   std::memcpy(scan.codec, imp->code, 4);
   natural = whole;
@@ -385,6 +400,27 @@ int16 GWorld_To_Mask(bool8 indexed, GWorldPtr src, GWorldPtr& mask) {
       for (int32 x = 0; x < width; x++)
         if (p[x].a == 0) p[x].raw = 0xFFFFFFFFu;
     }
+  return 0;
+}
+
+int16 Scan_Normalize(a_picture_scan_rec& scan, const a_scan_want& want, Rect& natural) {
+  natural = Rect{0, 0, 0, 0};
+  if (scan.body.fore == nullptr) {
+    Dispose_MW(scan.body);
+    return QUIK_ERR_DATA;
+  }
+  // The reader's own mask, if any, is made again from the alpha.
+  Dispose_GWorld(scan.body.mask);
+  auto work = std::make_unique<a_picture_scan_rec>();
+  Clear_Scan_Rec(*work);
+  bool8 indexed = false;
+  Rect whole{};
+  int16 r = Convert_Own(scan, &want, want.report, *work, indexed, whole);
+  r = Finish_Import(r, indexed, want.report, *work);
+  Null_MW(scan.body);
+  if (r != 0) return r;
+  scan.body = work->body;
+  natural = whole;
   return 0;
 }
 

@@ -168,6 +168,17 @@ int16 Scan_Quicktime_Buf_Reduced(const uint8* data, size_t len, const a_scan_wan
 int16 Scan_Quicktime_Codec_Reduced(const char (&codec)[4], const uint8* data, size_t len,
                                    const a_scan_want& want, a_picture_scan_rec& scan, Rect& natural);
 
+// The picture one of our own readers (Scan_BMP_3, Scan_GIF_Buf ...) left in
+// scan -- a world of 8-bit colour indexes (colours in scan.ctable, its
+// transparent colour scan.transpx), 16-bit 5-5-5 or 32-bit pixels -- made
+// what an import of a picture file gives: a 32-bit fore world reduced as want
+// asks, with its mask (see Scan_Quicktime). The importers of files go through
+// this same step; a bitmap pasted from the clipboard is made a photo's
+// picture by it too. scan.body is replaced (the reader's worlds disposed of);
+// natural := the picture's own bounds. A non-zero result (the codes of
+// Scan_Quicktime, alerts 39 and 78 when want.report) leaves no world.
+int16 Scan_Normalize(a_picture_scan_rec& scan, const a_scan_want& want, Rect& natural);
+
 // Makes the mask of a freshly imported picture from its alpha bytes (see
 // Scan_Quicktime); `indexed`: a palette picture, whose fully transparent
 // pixels turn white. mask is NIL unless the picture has both transparent and

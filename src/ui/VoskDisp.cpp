@@ -231,6 +231,12 @@ bool8 Scrap_Add_FirstBlock(int32& omx) {
 }
 
 void Do_Paste_MW(a_picture_scan_rec& scan) {
+  // The bitmap becomes the picture a file of it would give: 32 bits deep
+  // and no larger than the unit shows it, as a project keeps its pictures.
+  if (!Photo_Normalize_Pasted(scan)) {
+    Sound_Effect(SND_NULL);
+    return;
+  }
   // In the collage the picture goes into the next empty slot.
   if (gs.curr_phase == COLLAGE_PHASE) {
     a_masked_gworld world = scan.body;

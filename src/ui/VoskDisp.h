@@ -157,9 +157,11 @@ bool8 Scrap_Add_Stamp();
 // its record (format 768); nothing selected, or another kind: sound 136.
 // omx := the object copied (ENUM_DONE when none); FALSE when none was.
 bool8 Scrap_Add_FirstBlock(int32& omx);
-// A picture pasted from the clipboard: a new photo (the photo phase made
-// current first). The photo takes the scan's worlds. In the collage phase
-// nothing is pasted (sound 136) until the collage takes pictures.
+// A picture pasted from the clipboard, first made what a picture file of it
+// would give (Photo_Normalize_Pasted: 32 bits, reduced to fit the current
+// unit): a new photo (the photo phase made current first), or in the collage
+// phase the next empty slot's picture. The photo takes the scan's worlds. A
+// picture that cannot be had: sound 136, nothing pasted.
 void Do_Paste_MW(a_picture_scan_rec& scan);
 // Unicode text pasted from the clipboard (at most max units, 0-terminated):
 // a new text object in the text phase (made current first). FALSE when

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "doc/VoskUndo.h"
 #include "host/HostFiles.h"
 #include "doc/VoskRend.h"
+#include "doc/VoskTmpl.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskMove.h"
 #include "objects/VoskPhot.h"
@@ -571,7 +573,7 @@ std::vector<Damage> Damages() {
       {"preamble version 9", [](Bytes& b) { b[3] = 9; }, DEFECT_FILE_VERSION},
       {"no preamble version", [](Bytes& b) { b.resize(3); }, DEFECT_FILE_VERSION},
       {"template version 2", tmpl(0, set16(2)), DEFECT_TMPL_VERSION},
-      {"paper 49.9 mm", tmpl(44, real(49.9f)), DEFECT_TMPL_VERSION},
+      {"paper 4.9 mm", tmpl(44, real(4.9f)), DEFECT_TMPL_VERSION},
       {"paper 1000.1 mm", tmpl(48, real(1000.1f)), DEFECT_TMPL_VERSION},
       {"paper NaN mm", tmpl(44, real(std::numeric_limits<float>::quiet_NaN())), DEFECT_TMPL_VERSION},
       {"251 units", tmpl(52, set32(251)), DEFECT_TMPL_VERSION},
@@ -999,6 +1001,109 @@ TEST_F(ProjectFiles, FailedSavesKeepTheOldFile) {
   ::chmod(dir_.c_str(), 0700);
   EXPECT_EQ(Read_All(target), saved);
   EXPECT_EQ(Folder(dir_), before);
+}
+
+// Every layout of the catalogue makes a project that is saved and opened
+// again with its layout as it was, the label printers' rolls with a side
+// under 50 mm too (each of those with a text on its first label).
+TEST_F(ProjectFiles, EveryCatalogueLayoutIsSavedAndOpenedAgain) {
+  const std::string path = Path("layout.CD4");
+  const std::u16string words = u"Shelf 12";
+  int rolls = 0;
+  for (uint32 tx = 1; tx <= NTEMPLATES; ++tx) {
+    a_ctemplate c;
+    ASSERT_TRUE(Get_CTemplate(tx, c));
+    const std::string name(c.label, strnlen(c.label, sizeof c.label));
+    auto x = std::make_unique<a_template>();
+    ASSERT_EQ(Expand_Template(c, *x), EXPAND_OK) << name;
+    ASSERT_TRUE(Doc_New(*x)) << name;
+    const bool roll = std::min(c.papersize.x, c.papersize.y) < 50.0f;
+    if (roll) {
+      ++rolls;
+      Text_New2(reinterpret_cast<const UniChar*>(words.c_str()), int32(words.size()), 0, Point{NO_POINT, NO_POINT},
+                false);
+    }
+    ASSERT_EQ(Write_DISC(g_doc, Spec(path)), DISC_WRITE_OK) << name << ": " << Write_DISC_Reason();
+    ASSERT_TRUE(Read_DISC(Spec(path), false)) << name << ": defects " << defects;
+    const a_template& t = g_doc.doc_template;
+    EXPECT_STREQ(t.label, x->label);
+    EXPECT_EQ(t.tflags, x->tflags) << name;
+    EXPECT_EQ(t.papersize.x, x->papersize.x) << name;
+    EXPECT_EQ(t.papersize.y, x->papersize.y) << name;
+    ASSERT_EQ(t.nunits, x->nunits) << name;
+    for (uint32 i = 0; i < t.nunits; ++i)
+      EXPECT_EQ(std::memcmp(&t.units[i], &x->units[i], sizeof t.units[i]), 0) << name << " unit " << i + 1;
+    if (roll) {
+      int texts = 0;
+      const a_oj_master& oj = Doc_Unit(1)->oj;
+      for (int32 i = 0; i < oj.nlist; ++i) texts += oj.list[i].kind == TEXT_BLOCK;
+      EXPECT_EQ(texts, 1) << name;
+    }
+  }
+  EXPECT_GT(rolls, 0) << "the catalogue's rolls of small labels";
+}
+
+// What the reader refuses is never saved: the writer says which label holds
+// what the file cannot carry, writes nothing and keeps the old file; the
+// document stays changed. (None of these can be made through the interface;
+// the check stands for any way that might.)
+TEST_F(ProjectFiles, WhatTheReaderWouldRefuseIsNotSaved) {
+  struct Case {
+    const char* what;
+    std::function<void(a_doc_unit&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"no paint layer", [](a_doc_unit& u) { Obj_Dispose(u.oj, 1); }},
+      {"two paint layers", [](a_doc_unit& u) { Obj_Append(u.oj, PAINT_BLOCK, 0, nullptr, nullptr); }},
+      {"a photo's edge of no kind", [](a_doc_unit& u) { u.oj.list[1].ph->spec.edge_kind = 7; }},
+      {"a photo placed over more than 32767 cells",
+       [](a_doc_unit& u) { u.oj.list[1].ph->dst_box = Rect{-20000, -20000, 20000, 20000}; }},
+      {"a full text without its end",
+       [](a_doc_unit& u) {
+         a_om_rec& om = *u.oj.list[3].om;
+         for (int32 i = 0; i < MAX_NXYL; ++i) om.xyl[i].cc_char = 'x';
+         om.nxyl = MAX_NXYL;
+       }},
+      {"paint of another size",
+       [](a_doc_unit& u) {
+         u.paintinuse = true;
+         Sync_Existence(true, &u, PAINT1_LAYER);
+         Dispose_GWorld(u.statics[PAINT1_LAYER].mask);
+         ASSERT_EQ(New_GWorld(Rect{0, 0, 10, 10}, 8, gray_ctable, u.statics[PAINT1_LAYER].mask), noErr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Open(fixture_));
+    c.spoil(*Doc_Unit(1));
+    g_doc.doc_changed = true;
+    EXPECT_EQ(Write_DISC(g_doc, g_doc.doc_path), DISC_WRITE_UNSTORABLE);
+    EXPECT_NE(Write_DISC_Reason().find("label 1"), std::string::npos) << Write_DISC_Reason();
+    gs.controller = HUMAN;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Doc_Write(FMT_DISC, g_doc.doc_path));
+    const std::string said = testing::internal::GetCapturedStderr();
+    gs.controller = GHOST;
+    EXPECT_NE(said.find("alert 15"), std::string::npos) << said;
+    EXPECT_NE(std::string(gparam_strings[0]).find(Write_DISC_Reason()), std::string::npos);
+    EXPECT_TRUE(g_doc.doc_changed);
+    EXPECT_EQ(Read_All(Path("labels.CD4")), fixture_);
+    EXPECT_EQ(Folder(dir_), std::vector<std::string>{"labels.CD4"});
+    doctests::Close_Document();
+  }
+}
+
+// The collage works on a canvas of its own size meanwhile: a project saved
+// then (on quitting, or after an internal error) stores its labels' own
+// canvases, and opens again.
+TEST_F(ProjectFiles, ALabelsCanvasIsStoredAsItsLayoutMakesIt) {
+  ASSERT_TRUE(Open(fixture_));
+  const Rect canvas = Doc_Unit(1)->paintbounds;
+  Doc_Unit(1)->paintbounds = Rect{0, 0, 10, 10};
+  const Bytes saved = Save("collage.CD4");
+  Doc_Unit(1)->paintbounds = canvas;
+  ASSERT_TRUE(Open(saved, "collage.CD4")) << "defects " << defects;
+  EXPECT_EQ(Doc_Unit(1)->paintbounds, canvas);
 }
 
 }  // namespace

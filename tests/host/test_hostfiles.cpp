@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/statvfs.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -130,6 +133,89 @@ TEST_F(HostFilesTest, TempFilesAreNewPrivateAndLocked) {
   Host_Close(fb);
   EXPECT_EQ(Host_Temp_File((dir + "/missing").c_str(), "TMP", a), HOST_NO_FD);
   EXPECT_TRUE(a.empty());
+}
+
+// A process id no process has: a child's, once it has ended and been waited
+// for (not given out again so soon in practice).
+pid_t Dead_Pid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  return pid;
+}
+
+// The leftovers of runs that ended while writing are removed by the next
+// replacement in their folder; what a live writer holds, what is not ours
+// (links, folders, files linked elsewhere, names we do not make) stays.
+TEST_F(HostFilesTest, LeftoversOfDeadRunsGoLiveWritersFilesStay) {
+  const std::string dead = std::to_string(Dead_Pid());
+  const std::string mine = std::to_string(::getpid()), parent = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {".velmor-" + dead + "-a1B2c3", true},    // a killed save's
+      {".velmor-" + dead + "-Locked", false},   // its lock still held
+      {".velmor-" + mine + "-Mine00", false},   // this process's own
+      {".velmor-" + parent + "-Live00", false}, // a live process's, not yet locked
+      {".velmor-" + dead + "-Link00", false},   // a symbolic link
+      {".velmor-" + dead + "-Dir000", false},   // a folder
+      {".velmor-" + dead + "-Hard00", false},   // a file with another name
+      {".velmor-Old123", true},                 // the earlier name, an hour old
+      {".velmor-New123", false},                // the earlier name, just made
+      {".velmor-" + dead + "-abc", false},      // not names we make
+      {"x.velmor-" + dead + "-abcdef", false},
+      {".velmor--abcdef", false},
+      {".velmor-12a4-abcdef", false},
+  };
+  for (const Case& c : cases) {
+    if (c.name.find("Link") != std::string::npos) {
+      Write_Text(P("linked"), "theirs");
+      ASSERT_EQ(::symlink(P("linked").c_str(), P(c.name).c_str()), 0);
+    } else if (c.name.find("Dir") != std::string::npos) {
+      ASSERT_EQ(::mkdir(P(c.name).c_str(), 0700), 0);
+    } else {
+      Write_Text(P(c.name), "half a project");
+    }
+  }
+  ASSERT_EQ(::link(P(".velmor-" + dead + "-Hard00").c_str(), P("hard").c_str()), 0);
+  struct timeval old_times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimes(P(".velmor-Old123").c_str(), old_times), 0);
+  const int held = Host_Open(P(".velmor-" + dead + "-Locked").c_str(), HOST_READ | HOST_WRITE, HOST_OPEN_EXISTING);
+  ASSERT_NE(held, HOST_NO_FD);
+  // Another user's file, where this user can make one.
+  const std::string theirs = ".velmor-" + dead + "-Theirs";
+  const bool other_user = ::geteuid() == 0;
+  if (other_user) {
+    Write_Text(P(theirs), "someone else's");
+    ASSERT_EQ(::chown(P(theirs).c_str(), 65534, 65534), 0);
+  }
+
+  // While replacing: a temporary file named for this process.
+  Write_Text(P("doc"), "old");
+  {
+    HostReplace r;
+    ASSERT_TRUE(Host_Replace_Begin(r, P("doc").c_str()));
+    const std::string leaf = r.temp.substr(r.temp.find_last_of('/') + 1);
+    EXPECT_EQ(leaf.rfind(std::string(kReplacePrefix) + mine + "-", 0), 0u) << leaf;
+    EXPECT_EQ(leaf.size(), std::strlen(kReplacePrefix) + mine.size() + 7);
+    ASSERT_TRUE(Host_Replace_Write(r, "new", 3));
+    ASSERT_TRUE(Host_Replace_Commit(r));
+  }
+  Host_Close(held);
+  EXPECT_EQ(Read_Text(P("doc")), "new");
+  for (const Case& c : cases)
+    EXPECT_EQ(::access(P(c.name).c_str(), F_OK) != 0, c.removed) << c.name;
+  EXPECT_EQ(Read_Text(P("linked")), "theirs");
+  EXPECT_EQ(Read_Text(P("hard")), "half a project");
+  if (other_user) {
+    EXPECT_EQ(::access(P(theirs).c_str(), F_OK), 0) << "another user's file";
+  }
+  // With its lock let go, the dead run's file goes at the next replacement.
+  ASSERT_TRUE(Host_Replace_File(P("doc").c_str(), "newer", 5));
+  EXPECT_NE(::access(P(".velmor-" + dead + "-Locked").c_str(), F_OK), 0);
 }
 
 TEST_F(HostFilesTest, ReplaceSwapsContentsAndKeepsPermissions) {

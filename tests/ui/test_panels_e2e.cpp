@@ -1,22 +1,28 @@
 // The walk through the panels on the real program: click points taken from
 // the panels' own layout (the test process lays the window out as the
 // program does, step by step, with the same procedures), one scripted
-// headless run, and each panel saved under snapshots/panels for looking at.
+// headless run, and each panel saved under snapshots/panels for looking at;
+// and a project on a label printer's roll made, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DesignScriptSupport.h"
+#include "LayoutSwitchSupport.h"
 #include "ProgramShotSupport.h"
 #include "SoundTestSupport.h"
+#include "TempDirSupport.h"
 #include "app/Velmor4.h"
+#include "doc/ParsDISC.h"
 #include "doc/VoskFile.h"
 #include "doc/VoskTmpl.h"
 #include "objects/VoskBlok.h"
@@ -25,6 +31,7 @@
 #include "platform/LangUtil.h"
 #include "platform/VoskDef.h"
 #include "ui/VoskBar.h"
+#include "ui/VoskBrow.h"
 #include "ui/VoskConf.h"
 #include "controls/VoskDelt.h"
 #include "ui/VoskDisp.h"
@@ -466,6 +473,91 @@ TEST_F(PanelWalk, EveryCommandOnce) {
   // among them.
   for (int16 c : {401, 402, 404, 405, 406, 906, 912, 101, 121, 1001, 1008})
     EXPECT_NE(std::find(sent.begin(), sent.end(), c), sent.end()) << c << " was not enabled";
+}
+
+// A project on a label printer's small roll (Dymo 11352, 25 x 54 mm): the
+// layout chosen in the start screen's chooser, a text typed, saved, closed
+// and opened again with the File commands, then printed from the command
+// line.
+TEST_F(PanelWalk, AProjectOnALabelPrintersRollOpensAgain) {
+  constexpr const char* kDymo = "Dymo 11352";
+  const std::string project = dir_ + "/roll.CD4", pdf = dir_ + "/roll.pdf";
+  // "Choose a layout...", the brand Dymo, its roll by the keys, OK: the
+  // test process takes the same steps for the click points, on the start
+  // screen laid out for the window's size.
+  Step([] { Config_All(); });
+  const Rect pick = OneShot_Rect(PROJ_PICKLAYOUT_BUTTON);
+  ASSERT_FALSE(EmptyRect(pick));
+  Step([] { g_oneshots[PROJ_PICKLAYOUT_BUTTON].one_proc(); });
+  ASSERT_EQ(gs.curr_phase, PAPER_PHASE);
+  std::string s = "wait 20\n" + Click(pick) + "wait 10\n";
+  if (gs.grid_vals[PROJ_SORT_GRID] != 1) s += Grid(PROJ_SORT_GRID, 1);
+  const uint32 tx = Find_Template(CStrSpan(kDymo, std::strlen(kDymo)));
+  ASSERT_NE(tx, 0u);
+  a_ctemplate entry;
+  ASSERT_TRUE(Get_CTemplate(tx, entry));
+  ASSERT_LT(std::min(entry.papersize.x, entry.papersize.y), 50.0f) << "a roll narrower than 50 mm";
+  const a_listbox_desc& brands = gs.paper_kind_desc;
+  int32 brand = 0;
+  for (int32 r = 2; r <= brands.nlist && brand == 0; ++r) {
+    a_ctemplate first{};
+    if (Get_CTemplate(brands.list[r - 1].key, first) && std::strncmp(first.label, "Dymo ", 5) == 0) brand = r;
+  }
+  ASSERT_GT(brand, 0) << "the brand Dymo";
+  int32 firstvis = 0, lastvis = 0;
+  ListBox_Get_Vis_Range(brands, firstvis, lastvis);
+  ASSERT_TRUE(brand >= firstvis && brand <= lastvis) << "Dymo is not in sight";
+  Rect brand_row;
+  ListBox_Calc_Box(brand, brands, brand_row);
+  Step([&] { PaperKind_Set(brand); });
+  s += Click(brand_row);
+  int32 row = 0;
+  for (int32 r = 1; r <= gs.paper_list_desc.nlist && row == 0; ++r)
+    if (gs.paper_list_desc.list[r - 1].key == tx) row = r;
+  ASSERT_GT(row, 0) << "Dymo's layouts list the roll";
+  Step([&] { PaperList_Set(row); });
+  ASSERT_EQ(Get_Selected_TemplateX(), tx);
+  s += designscript::Keys("Down", row - 1) + Shot_Line("roll-1-chooser");
+  const Rect ok = OneShot_Rect(PAPER_OK_BUTTON);
+  ASSERT_FALSE(EmptyRect(ok));
+  Step([] { Paper_OK(); });
+  ASSERT_TRUE(g_doc.doc_open);
+  s += Click(ok) + "wait 10\n";
+  // The text phase, a new text typed.
+  s += Phase(TEXT_PHASE);
+  const Rect new_text = OneShot_Rect(TEXT_NEW_BUTTON);
+  ASSERT_FALSE(EmptyRect(new_text));
+  s += Click(new_text) + "wait 5\ntype Shelf 12\nwait 5\n" + Shot_Line("roll-2-text");
+  // Saved (a new project asks for its name), closed, opened again.
+  s += "answer save " + project + "\nkey Ctrl+S\nwait 10\nkey Ctrl+W\nwait 10\n" +
+       labelsession::Open_Project(project) + "wait 10\n" + Shot_Line("roll-3-opened-again") + "quit\n";
+  std::string err;
+  int rc = programshot::Run(dir_, s, "", kScreenW, kScreenH, err);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  for (const char* bad : {"alert", "script line"}) EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in\n" << err;
+
+  // The file holds the roll and the text.
+  doctests::Close_Document();
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, project.c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false)) << "defects " << defects;
+  EXPECT_STREQ(g_doc.doc_template.label, kDymo);
+  EXPECT_EQ(layoutswitch::Texts_Of(1), std::vector<std::string>{"Shelf 12"});
+
+  // Printed from the command line: the file is no damaged one.
+  using labelsession::Quoted;
+  std::string cmd = "env -i";
+  for (const char* name : {"PATH", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
+  cmd += " HOME=" + Quoted(dir_) + " XDG_CONFIG_HOME=" + Quoted(dir_ + "/config") + " XDG_RUNTIME_DIR=" +
+         Quoted(dir_) + " VELMOR_BACKEND=headless VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + Quoted(pdf) + " " +
+         Quoted(VELMOR4_EXE) + " /P " + Quoted(project) + " >/dev/null 2>" + Quoted(dir_ + "/print-err.txt");
+  rc = std::system(cmd.c_str());
+  err = testdir::Read_Text(dir_ + "/print-err.txt");
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  EXPECT_EQ(testdir::Read_Text(pdf).rfind("%PDF", 0), 0u) << err;
 }
 
 }  // namespace

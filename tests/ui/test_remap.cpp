@@ -322,6 +322,44 @@ TEST_F(Remap, LayerAndPointsFollowTheNewCanvas) {
   }
 }
 
+// A design moved onto a smaller label: a picture off it comes on by the
+// least move, whole where it fits; one wider than the label comes to cover
+// it; what lies on it stays where it was.
+TEST_F(Remap, PicturesOffTheNewLabelAreBroughtOntoIt) {
+  struct Case {
+    const char* what;
+    Rect box, want;  // top, left, bottom, right
+  };
+  const Case cases[] = {
+      {"on the label", {100, 100, 200, 300}, {100, 100, 200, 300}},
+      {"past its right edge", {100, 1100, 200, 1300}, {100, 1000, 200, 1200}},
+      {"wholly off it", {900, 1500, 1000, 1700}, {700, 1000, 800, 1200}},
+      {"across its top left corner", {-50, -80, 50, 20}, {0, 0, 100, 100}},
+      {"wider than the label, off to the right", {100, 600, 300, 2000}, {100, 0, 300, 1400}},
+      {"wider than the label, across it", {100, -100, 300, 1300}, {100, -100, 300, 1300}},
+  };
+  ASSERT_TRUE(Doc_New(Sheet({Face{UNIT_RECT, 2000, 1000}})));
+  a_oj_master& oj = Doc_Unit(1)->oj;
+  for (const Case& c : cases) {
+    a_ph_rec* ph = New_PH_Rec();
+    ph->dst_box = c.box;
+    ph->dst_center = Point{int16((c.box.top + c.box.bottom) / 2), int16((c.box.left + c.box.right) / 2)};
+    Obj_Append(oj, PHOTO_BLOCK, OJ_Flag_Bit(VISIBLE_FLAG), ph, nullptr);
+  }
+  a_template_mapping map{};
+  map.map[0] = a_unit_mapping{UMP_COPY, {1}};
+  ASSERT_TRUE(Do_Remap(Sheet({Face{UNIT_RECT, 1200, 800}}), map));
+  const a_oj_master& moved = Doc_Unit(1)->oj;
+  ASSERT_EQ(moved.nlist, int32(1 + std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const a_ph_rec& ph = *moved.list[i + 1].ph;
+    EXPECT_EQ(ph.dst_box, cases[i].want) << cases[i].what;
+    EXPECT_EQ(ph.dst_center, (Point{int16((cases[i].want.top + cases[i].want.bottom) / 2),
+                                    int16((cases[i].want.left + cases[i].want.right) / 2)}))
+        << cases[i].what;
+  }
+}
+
 // --- The switch through the command -------------------------------------------------------
 
 class Switch : public dispatchtest::Dispatch {

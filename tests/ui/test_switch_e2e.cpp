@@ -36,6 +36,9 @@
 #include "ui/VoskConf.h"
 #include "ui/VoskDisp.h"
 #include "ui/VoskStat.h"
+#include "objects/VoskCanv.h"
+#include "pixel/Fast.h"
+#include "pixel/OP.h"
 
 namespace {
 
@@ -379,6 +382,118 @@ TEST_F(SwitchEndToEnd, TheBrowsersSheetIsTheFramedLayoutUntilTheMouseMoves) {
   ASSERT_TRUE(on_other_shot.Read(shots_ + "/browser-on-other.png", why)) << why;
   ASSERT_TRUE(on_other_shot.Differs(beside_shot, echo)) << "the sheet follows the mouse onto a cell";
   EXPECT_FALSE(opened.Differs(beside_shot, echo)) << "the browser opened showing the layout under the resting mouse";
+}
+
+// The place (from 1) of the layout labelled label in the paper list; 0 when
+// it is not listed.
+int16 Place_Of(const char* label) {
+  const uint32 tx = Find_Template(CStrSpan(label, std::strlen(label)));
+  for (uint32 k = 0; k < t.tlist_n && k < 32767; ++k)
+    if (t.tlist[k] == tx) return int16(k + 1);
+  return 0;
+}
+
+// The remapping window's pop-up of row (from 0), pressed, and its entry
+// (from 0) pressed in the list it drops: the script's lines, for a window of
+// nrows rows on the program's screen. field_h: the height of a pop-up's
+// field, whose list rows are 6 less.
+std::string Choose_In_Row(int row, int entry, int nrows, int field_h) {
+  // The window's geometry: 720 wide, the previews 210 high between margins
+  // of 16, rows of 24, a band of 52 below them; each pop-up 110 wide, 8 in.
+  const int16 w = 720, h = int16(16 + 210 + 16 + 24 * nrows + 52);
+  const int16 field_top = int16(16 + 210 + 16 + 24 * row + 1);
+  const Point field{int16(field_top + field_h / 2), 16 + 8 + 55};
+  const int ih = field_h - 6;
+  const Point item{int16(field_top + field_h + 1 + ih * entry + ih / 2), field.h};
+  const auto in_main = [&](Point p) { return Modal_To_Main(kScreenW, kScreenH, 0, kMainClientTop, w, h, p); };
+  return "click " + At(in_main(field)) + "\nwait 5\nclick " + At(in_main(item)) + "\nwait 5\n";
+}
+
+// A pixel of a world, 0xRRGGBB.
+uint32 Pixel(GWorldPtr w, int x, int y) {
+  const PixMap& p = w->pix;
+  return reinterpret_cast<const uint32*>(p.baseAddr + size_t(y) * PixMap_RowBytes(p))[x] & 0xFFFFFFu;
+}
+
+// A booklet's design (its cover's title on the right page, a picture
+// canvas) taken by both units of the jewel case set in the remapping
+// window: on each the title lies whole on the label, and the canvas covers
+// the label to its edges, as the file saved then holds them.
+TEST_F(SwitchEndToEnd, ADesignOnUnitsOfOtherKindsStaysWholeOnEach) {
+  const int16 booklet = Place_Of("_ Jewel case booklet (A4)"), set = Place_Of("_ Jewel case set (A4)");
+  ASSERT_NE(booklet, 0);
+  ASSERT_NE(set, 0);
+  const std::string project = dir_ + "/booklet.CD4", result = dir_ + "/set.CD4";
+  ASSERT_TRUE(Proj_PickLayout2(t.tlist[booklet - 1]));
+  ASSERT_EQ(g_doc.doc_template.units[0].kind, UNIT_JEWEL_LID2);
+  // A dark picture canvas of the booklet's own set.
+  a_doc_unit* u = Doc_Unit(1);
+  u->canv.cv.canvas_key = a_keyset{2, Canvas_Prefix(UNIT_JEWEL_LID2), 2, 2};
+  ASSERT_TRUE(OP_Exists(u->canv.cv.canvas_key)) << "the canvas design";
+  const std::u16string title = u"Harbour Lights";
+  Text_New2(reinterpret_cast<const UniChar*>(title.data()), int32(title.size()), 0, Point{500, 1750}, false);
+  ASSERT_EQ(Texts_Of(1), std::vector<std::string>{"Harbour Lights"});
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, project.c_str()));
+  ASSERT_TRUE(Doc_Write(FMT_DISC, spec));
+  doctests::Close_Document();
+  // The height of a pop-up's field, as the program makes it.
+  HWND probe = Create_PopUp(gs.outer_window, 999, Rect{0, 0, 22, 110});
+  ASSERT_NE(probe, nullptr);
+  RECT rc{};
+  GetClientRect(probe, &rc);
+  DestroyWindow(probe);
+  const int field_h = rc.bottom - rc.top;
+  ASSERT_GT(field_h, 10);
+
+  // The switch: the jewel case set picked in the browser; in the remapping
+  // window both rows set to design 1, Return.
+  std::string s = "wait 30\n" + Menu(MENU_EXPORT + 1) + Pick_In_Browser(booklet, set) + "wait 10\n" +
+                  Choose_In_Row(0, 1, 2, field_h) + Choose_In_Row(1, 1, 2, field_h) + Snap("remap-chosen") +
+                  "key Return\nwait 10\n" + Snap("jewel-set");
+  s += "answer save " + result + "\n" + Menu(MENU_FILE + 5) + "wait 10\nquit\n";
+  std::string err;
+  const int status = programshot::Run(dir_, s, project, kScreenW, kScreenH, err);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_EQ(err.find("script line"), std::string::npos) << err;
+
+  ASSERT_TRUE(Path_From_Text(spec, result.c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false)) << "defects " << defects;
+  ASSERT_EQ(g_doc.doc_template.nunits, 2u);
+  for (uint32 ux = 1; ux <= 2; ++ux) {
+    SCOPED_TRACE(ux == 1 ? "the front insert" : "the tray card");
+    a_doc_unit* unit = Doc_Unit(ux);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_FALSE(unit->clonef);
+    const Rect canvas = unit->paintbounds;
+    // The title, laid out on this label, whole on it.
+    ASSERT_EQ(Texts_Of(ux), std::vector<std::string>{"Harbour Lights"}) << "the design was not taken";
+    for (int32 i = 0; i < unit->oj.nlist; ++i) {
+      a_om_rec* om = unit->oj.list[i].om;
+      if (unit->oj.list[i].kind != TEXT_BLOCK || om == nullptr) continue;
+      OM_Recalc(om, ux);
+      EXPECT_TRUE(RectContainsRect(canvas, om->bbox))
+          << om->bbox.left << "," << om->bbox.top << " to " << om->bbox.right << "," << om->bbox.bottom << " on "
+          << canvas.right << " x " << canvas.bottom;
+    }
+    // The canvas: the design drawn for this label's kind, no white band
+    // along any edge.
+    const uint8 kind = g_doc.doc_template.units[ux - 1].kind;
+    EXPECT_EQ(unit->canv.cv.canvas_key.b, Canvas_Prefix(kind));
+    EXPECT_EQ(unit->canv.cv.canvas_key.c, 2);
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(New_GWorld(canvas, 32, nullptr, world), noErr);
+    Render_Canvas(world, false, ux, unit->canv, canvas, canvas);
+    int white = 0;
+    const int w = canvas.right, h = canvas.bottom;
+    for (int x = 0; x < w; ++x)
+      for (int y : {0, 1, h - 2, h - 1}) white += Pixel(world, x, y) == 0xFFFFFF;
+    for (int y = 0; y < h; ++y)
+      for (int x : {0, 1, w - 2, w - 1}) white += Pixel(world, x, y) == 0xFFFFFF;
+    Dispose_GWorld(world);
+    EXPECT_EQ(white, 0) << "white along the label's edges";
+  }
 }
 
 }  // namespace
