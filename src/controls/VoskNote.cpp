@@ -28,7 +28,10 @@ constexpr a_notices kQuiet = {
     .init_sp2 = [] {},
     .stop_sp = [] {},
     .bar_jump_to_id = [](bool8, a_bar, int16) {},
-    .bar_blast = [](a_bar, int16) {},
+    // Without the interface a bar's value is only stored.
+    .bar_blast = [](a_bar bar, int16 id) {
+      if (bar < NBARS) gs.bar_selection[bar] = id;
+    },
     .synchronize_rings = [](a_bar) {},
     .recent_lay_add = [](CStrSpan) {},
     .recent_add_path = [](const FSSpec&) {},

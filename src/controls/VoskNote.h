@@ -182,7 +182,8 @@ void Stop_SP();
 // may show bar shows it.
 void Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id);
 // A bar's value set from an object's values, without applying it: the bar
-// shown moves its mark to id.
+// shown moves its mark to id. (Before the interface is there, the value is
+// only stored.)
 void Bar_Blast(a_bar bar, int16 id);
 void Synchronize_Rings(a_bar bar);
 // A document was made on the catalogue layout of this label; a project
