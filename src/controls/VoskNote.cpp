@@ -20,6 +20,7 @@ constexpr a_notices kQuiet = {
     .cursor_pop = [] {},
     .cursor_hide_custom = [] {},
     .calc_edit_cursor = [](uint16, const a_mousestroke&, a_tool) {},
+    .custom_cursor_paint = [](const Rect&) {},
     .pstatus_set = [](CStrSpan) {},
     .status_due = []() -> int32 { return 0; },
     .status_recalc = [] {},
@@ -27,6 +28,10 @@ constexpr a_notices kQuiet = {
     .init_sp2 = [] {},
     .stop_sp = [] {},
     .bar_jump_to_id = [](bool8, a_bar, int16) {},
+    // Without the interface a bar's value is only stored.
+    .bar_blast = [](a_bar bar, int16 id) {
+      if (bar < NBARS) gs.bar_selection[bar] = id;
+    },
     .synchronize_rings = [](a_bar) {},
     .recent_lay_add = [](CStrSpan) {},
     .recent_add_path = [](const FSSpec&) {},
@@ -58,6 +63,7 @@ void Cursor_HideCustom() { g_notices.cursor_hide_custom(); }
 void Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool) {
   g_notices.calc_edit_cursor(vx, stroke, tool);
 }
+void Custom_Cursor_Paint(const Rect& rect) { g_notices.custom_cursor_paint(rect); }
 
 void PStatus_Set(CStrSpan text) { g_notices.pstatus_set(text); }
 int32 Status_Due() { return g_notices.status_due(); }
@@ -67,6 +73,7 @@ void Init_SP2() { g_notices.init_sp2(); }
 void Stop_SP() { g_notices.stop_sp(); }
 
 void Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id) { g_notices.bar_jump_to_id(reset_sliders, bar, id); }
+void Bar_Blast(a_bar bar, int16 id) { g_notices.bar_blast(bar, id); }
 void Synchronize_Rings(a_bar bar) { g_notices.synchronize_rings(bar); }
 void RecentLay_Add(CStrSpan label) { g_notices.recent_lay_add(label); }
 void Recent_Add_Path(const FSSpec& path) { g_notices.recent_add_path(path); }

@@ -105,6 +105,7 @@ struct a_notices {
   void (*cursor_pop)();
   void (*cursor_hide_custom)();
   void (*calc_edit_cursor)(uint16 vx, const a_mousestroke& stroke, a_tool tool);
+  void (*custom_cursor_paint)(const Rect& rect);
   // --- Status line and the per-document state of the panels
   void (*pstatus_set)(CStrSpan text);
   int32 (*status_due)();
@@ -114,6 +115,7 @@ struct a_notices {
   void (*stop_sp)();
   // --- Palette bars and recent lists
   void (*bar_jump_to_id)(bool8 reset_sliders, a_bar bar, int16 id);
+  void (*bar_blast)(a_bar bar, int16 id);
   void (*synchronize_rings)(a_bar bar);
   void (*recent_lay_add)(CStrSpan label);
   void (*recent_add_path)(const FSSpec& path);
@@ -155,6 +157,10 @@ void Cursor_Push_Watch();
 void Cursor_Pop();
 void Cursor_HideCustom();
 void Calc_Edit_Cursor(uint16 vx, const a_mousestroke& stroke, a_tool tool);
+// The document view painted rect of the main window afresh: the outline or
+// crosshair lines of the pointer shown there are drawn again within rect
+// (they are inverted pixels, which the painting took away).
+void Custom_Cursor_Paint(const Rect& rect);
 // Set by whoever changes what an outline shows (the stamp's warp, the
 // brush): the next change of the pointer draws the outline again even at the
 // same centre.
@@ -175,6 +181,10 @@ void Stop_SP();
 // A palette bar's element chosen (as a person chooses it); every ring that
 // may show bar shows it.
 void Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id);
+// A bar's value set from an object's values, without applying it: the bar
+// shown moves its mark to id. (Before the interface is there, the value is
+// only stored.)
+void Bar_Blast(a_bar bar, int16 id);
 void Synchronize_Rings(a_bar bar);
 // A document was made on the catalogue layout of this label; a project
 // file was opened or saved.

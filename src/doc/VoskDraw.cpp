@@ -256,12 +256,14 @@ void Doc_DrawS(const Rect& screenr) {
   // 6. Frames of the phase's objects.
   if (meets && (gs.curr_phase == SYMBOL_PHASE || gs.curr_phase == PHOTO_PHASE || gs.curr_phase == TEXT_PHASE))
     Enum_Draw_Frames(1, area);
-  // 7. To the screen.
+  // 7. To the screen, and the pointer's outline or crosshair lines drawn
+  // again over what was painted.
   Pop_GWorld();
   Push_Window(gs.outer_window);
   Port_To_Port(off, nullptr, r, r, srcCopy, nullptr);
   Pop_Window();
   Dispose_GWorld(off);
+  Custom_Cursor_Paint(r);
 }
 
 void Doc_Draw(const Rect& cellr) {

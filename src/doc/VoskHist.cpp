@@ -13,6 +13,7 @@
 #include "doc/VoskRend.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskCanv.h"
+#include "objects/VoskLayer.h"
 #include "pixel/DrawUtilMasked.h"
 #include "pixel/TextUtil.h"
 #include "platform/Quickdraw.h"
@@ -149,8 +150,12 @@ void After_Restore() {
   Custom_Inval(CUSTOM_HISTORY);
   Custom_Inval(CUSTOM_EDIT1);
   Custom_Inval(CUSTOM_STATUS);
-  Custom_Inval(CUSTOM_LAYERS);
   Custom_Inval(CUSTOM_NAV);
+  // The list put back may hold other objects, or the same in another
+  // order: the layer bar is made again from it, and the palette bar is
+  // painted with the marks of the values put back.
+  Obj_Number_Changed();
+  Custom_Inval(CUSTOM_BAR);
   All_Units_PostRender();
   switch (gs.curr_phase) {
     case PREVIEW_PHASE:
@@ -254,6 +259,8 @@ void History_Emit(a_history_op op) {
   else Forget_Slot(slot);
   Custom_Inval(CUSTOM_HISTORY);
   Custom_Inval(CUSTOM_NAV);
+  // Whatever the step changed, the layer bar shows the list as it now is.
+  LayerBar_Refresh();
   if (op != OP_START) SV_Set_Bool(SV_DOC_CHANGED, true);
   SV_Set_Virtual(SV_MENUBAR_CHECKMARKS);
   pending_op = OP_NOP;

@@ -463,8 +463,15 @@ bool Run_Is_Dead(const std::string& dir, const struct stat& st) {
   char buf[24] = {};
   const int64 n = Host_Read(fd, buf, sizeof buf - 1);
   Host_Close(fd);
+  // A file without its process id yet belongs to a run that is starting
+  // (between making the file and locking it): it lives, unless it was left
+  // so long ago.
+  if (n <= 0) {
+    struct stat rs;
+    return ::lstat(run.c_str(), &rs) == 0 && std::time(nullptr) - rs.st_mtime > kStaleSeconds;
+  }
   // Where the system gives no locks, the process id still tells.
-  const long pid = n > 0 ? std::strtol(buf, nullptr, 10) : 0;
+  const long pid = std::strtol(buf, nullptr, 10);
   if (pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) == 0) return false;
   return true;
 }
@@ -552,6 +559,12 @@ const std::string& Undo_Folder() {
   g_folder.owner = ::getpid();
   const std::string run = g_folder.path + "/" + kRunFile;
   g_folder.lock_fd = Host_Open(run.c_str(), HOST_READ | HOST_WRITE, HOST_CREATE_NEW);
+  // Another run's sweep may hold the new file for a moment while it reads
+  // it: the lock is tried again.
+  for (int tries = 0; g_folder.lock_fd == HOST_NO_FD && errno == EBUSY && tries < 100; ++tries) {
+    ::usleep(1000);
+    g_folder.lock_fd = Host_Open(run.c_str(), HOST_READ | HOST_WRITE, HOST_OPEN_EXISTING);
+  }
   if (g_folder.lock_fd != HOST_NO_FD) {
     ::fchmod(g_folder.lock_fd, 0600);
     const std::string pid = std::to_string(long(::getpid()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/VoskItem.h"
 #include "controls/VoskNote.h"
@@ -51,6 +52,8 @@ const a_unit* Template_Unit(uint32 ux) {
   return &g_doc.doc_template.units[ux - 1];
 }
 
+bool Is_LightScribe() { return (g_doc.doc_template.tflags & (uint32(1) << IS_LIGHTSCRIBE)) != 0; }
+
 // The index of a unit record in the open document (0 when it is none of its units).
 uint32 Unit_Index(const a_doc_unit* unit) {
   const uint32 n = std::min<uint32>(g_doc.doc_template.nunits, MAXNUNITS);
@@ -88,6 +91,83 @@ void Blend_Scaled(GWorldPtr src, GWorldPtr mask, GWorldPtr dst, const Rect& src_
   if (rgn == nullptr) return;
   Port_To_Port_Deep(src, mask, dst, src_rect, src_rect, dst_rect, rgn);
   DisposeRgn(rgn);
+}
+
+// The cells of src_rect under pixel x of dst_rect (x from dst_rect's
+// start): [lo, hi), never empty, within src_rect.
+void Cells_Under(int32 x, int32 dst_len, int32 src_start, int32 src_len, int32& lo, int32& hi) {
+  lo = src_start + int32(Floor_Div(int64(x) * src_len, dst_len));
+  hi = src_start + int32(Ceil_Div(int64(x + 1) * src_len, dst_len));
+  lo = std::clamp(lo, src_start, src_start + src_len - 1);
+  hi = std::clamp(hi, lo + 1, src_start + src_len);
+}
+
+// src (32 bits, with its 8-bit coverage mask) shown reduced from src_rect
+// onto dst_rect of dst, within clip. Each pixel stands for the cells under
+// it: its coverage is the largest of theirs, its colour the mean of theirs
+// weighted by their coverage. A stroke narrower than a pixel stays in view
+// in its own colour (a plain sampling takes one cell in several and loses
+// it between them). Pictures of other depths are scaled as they are.
+void Blend_Reduced(GWorldPtr src, GWorldPtr mask, GWorldPtr dst, const Rect& src_rect, const Rect& dst_rect,
+                   const Rect& clip) {
+  if (src == nullptr || mask == nullptr || dst == nullptr) return;
+  const PixMap& sp = src->pix;
+  const PixMap& mp = mask->pix;
+  Rect both, cells, area;
+  const int32 sw = src_rect.right - src_rect.left, sh = src_rect.bottom - src_rect.top;
+  const int32 dw = dst_rect.right - dst_rect.left, dh = dst_rect.bottom - dst_rect.top;
+  if (sp.pixelSize != 32 || mp.pixelSize != 8 || dw > sw || dh > sh || !SectRect(sp.bounds, mp.bounds, both) ||
+      !SectRect(src_rect, both, cells) || !EqualRect(cells, src_rect)) {
+    Blend_Scaled(src, mask, dst, src_rect, dst_rect, clip);
+    return;
+  }
+  if (dw <= 0 || dh <= 0 || !SectRect(clip, dst_rect, area)) return;
+  GWorldPtr colour = nullptr, coverage = nullptr;
+  if (New_GWorld(area, 32, nullptr, colour) != 0 || colour == nullptr ||
+      New_GWorld(area, 8, mp.pmTable, coverage) != 0 || coverage == nullptr) {
+    Dispose_GWorld(colour);
+    Dispose_GWorld(coverage);
+    Blend_Scaled(src, mask, dst, src_rect, dst_rect, clip);
+    return;
+  }
+  const PixMap& cp = colour->pix;
+  const PixMap& vp = coverage->pix;
+  const size_t srow = PixMap_RowBytes(sp), mrow = PixMap_RowBytes(mp);
+  const size_t crow = PixMap_RowBytes(cp), vrow = PixMap_RowBytes(vp);
+  std::vector<int32> xlo(size_t(area.right - area.left)), xhi(xlo.size());
+  for (int32 x = area.left; x < area.right; ++x)
+    Cells_Under(x - dst_rect.left, dw, src_rect.left, sw, xlo[size_t(x - area.left)], xhi[size_t(x - area.left)]);
+  for (int32 y = area.top; y < area.bottom; ++y) {
+    int32 ylo, yhi;
+    Cells_Under(y - dst_rect.top, dh, src_rect.top, sh, ylo, yhi);
+    auto* out = reinterpret_cast<uint32*>(cp.baseAddr + size_t(y - cp.bounds.top) * crow);
+    auto* cov = reinterpret_cast<uint8*>(vp.baseAddr + size_t(y - vp.bounds.top) * vrow);
+    for (int32 x = area.left; x < area.right; ++x) {
+      const size_t i = size_t(x - area.left);
+      uint32 most = 0;
+      uint64 total = 0, sum[3] = {0, 0, 0};
+      for (int32 v = ylo; v < yhi; ++v) {
+        const auto* m = reinterpret_cast<const uint8*>(mp.baseAddr + size_t(v - mp.bounds.top) * mrow);
+        const auto* c = reinterpret_cast<const uint32*>(sp.baseAddr + size_t(v - sp.bounds.top) * srow);
+        for (int32 h = xlo[i]; h < xhi[i]; ++h) {
+          const uint32 a = m[h - mp.bounds.left];
+          if (a == 0) continue;
+          const uint32 px = c[h - sp.bounds.left];
+          most = std::max(most, a);
+          total += a;
+          for (int k = 0; k < 3; ++k) sum[k] += uint64((px >> (8 * k)) & 0xFF) * a;
+        }
+      }
+      uint32 px = 0xFF000000u;
+      if (total != 0)
+        for (int k = 0; k < 3; ++k) px |= uint32((sum[k] + total / 2) / total) << (8 * k);
+      out[x - cp.bounds.left] = px;
+      cov[x - vp.bounds.left] = uint8(most);
+    }
+  }
+  Port_To_Port_Deep(colour, coverage, dst, area, area, area, nullptr);
+  Dispose_GWorld(colour);
+  Dispose_GWorld(coverage);
 }
 
 // A masked picture blended into world where it meets area (same coordinates).
@@ -358,7 +438,7 @@ void Merge_Paint_Layer(a_doc_unit* unit, const Rect& mrect, GWorldPtr world) {
   if (EqualRect(layer, paint.bounds) || EmptyRect(layer))
     Port_To_Port_Deep(paint.world, paint.mask, world, mrect, mrect, mrect, nullptr);
   else
-    Blend_Scaled(paint.world, paint.mask, world, paint.bounds, layer, mrect);
+    Blend_Reduced(paint.world, paint.mask, world, paint.bounds, layer, mrect);
 }
 
 namespace {
@@ -565,14 +645,9 @@ bool8 Calc_Outer_Mask(bool8 forprint, uint32 ux, a_doc_unit* unit, const Rect& b
   Cursor_Push_Watch();
   // 3. The regions, and the unit as printed.
   RgnHandle inside = NewRgn(), outside = NewRgn();
-  const bool lightscribe = (g_doc.doc_template.tflags & (uint32(1) << IS_LIGHTSCRIBE)) != 0;
-  a_unit adjusted = *spec;
-  if (lightscribe) {
-    Calc_LS_Rgns(bounds, inside, outside);
-  } else {
-    Calc_Adjusted_Unit(true, false, 1, Calc_Direct_Print_Kind(), *spec, adjusted);
-    Calc_Hole_Rgns(!forprint || Is_Direct_Print(), adjusted, bounds, inside, outside);
-  }
+  const bool lightscribe = Is_LightScribe();
+  a_unit adjusted;
+  Calc_Label_Rgns(forprint, ux, bounds, inside, outside, adjusted);
   const uint8 level = forprint ? OUTER_LEVEL_PRINT : OUTER_LEVEL_SCREEN;
   // 4. The world: white, the pasteboard outside on the screen.
   Push_GWorld(world);
@@ -619,6 +694,23 @@ void Rgns_On(bool8 withhole, const a_unit& frame, const a_unit& spec, const Rect
 }
 
 }  // namespace
+
+void Calc_Label_Rgns(bool8 forprint, uint32 ux, const Rect& bounds, RgnHandle inside, RgnHandle outside,
+                     a_unit& adjusted) {
+  const a_unit* spec = Template_Unit(ux);
+  adjusted = spec != nullptr ? *spec : a_unit{};
+  if (Is_LightScribe()) {
+    Calc_LS_Rgns(bounds, inside, outside);
+    return;
+  }
+  if (spec == nullptr) {
+    if (inside != nullptr) RectRgn(inside, bounds);
+    if (outside != nullptr) SetEmptyRgn(outside);
+    return;
+  }
+  Calc_Adjusted_Unit(true, false, 1, Calc_Direct_Print_Kind(), *spec, adjusted);
+  Calc_Hole_Rgns(!forprint || Is_Direct_Print(), adjusted, bounds, inside, outside);
+}
 
 void Calc_Hole_Rgns(bool8 withhole, const a_unit& spec, const Rect& bounds, RgnHandle inside, RgnHandle outside) {
   Rgns_On(withhole, spec, spec, bounds, inside, outside);

@@ -141,6 +141,13 @@ void Outer_Mask_Check(uint32 ux, a_doc_unit* unit, const Rect& bounds);
 // be made.
 bool8 Calc_Outer_Mask(bool8 forprint, uint32 ux, a_doc_unit* unit, const Rect& bounds, GWorldPtr& world,
                       GWorldPtr& mask);
+// inside := unit ux's label area over bounds as its outer mask draws it:
+// the unit as the layout's disc printer prints it (its media's hole and
+// size, with its bleeds), with its holes unless a sheet layout is printed,
+// or on a LightScribe layout the labelling area chosen; outside := bounds
+// less inside. adjusted := the unit so adjusted. Both regions exist.
+void Calc_Label_Rgns(bool8 forprint, uint32 ux, const Rect& bounds, RgnHandle inside, RgnHandle outside,
+                     a_unit& adjusted);
 // inside := the region of the unit (millimetres) mapped onto bounds, with
 // its hole when withhole; outside := bounds less inside. Both regions exist.
 void Calc_Hole_Rgns(bool8 withhole, const a_unit& spec, const Rect& bounds, RgnHandle inside, RgnHandle outside);

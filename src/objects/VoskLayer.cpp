@@ -379,6 +379,20 @@ void LayerBar_Calc(bool8 force) {
   LayerBar_Inval();
 }
 
+void LayerBar_Refresh() {
+  HWND window;
+  Rect box;
+  if (!Bar_Shown(window, box)) return;
+  const a_layer_bar_desc& d = Desc();
+  const int32 count = d.last_id - d.first_id;
+  Calc_Mapping();
+  if (d.last_id - d.first_id != count) {
+    LayerBar_Calc(false);
+    return;
+  }
+  LayerBar_Inval();
+}
+
 int32 LayerBar_First_Visible() {
   const int32 first = gs.lscroll_ctrl != nullptr ? GetControlValue(gs.lscroll_ctrl) : g_first;
   return std::clamp<int32>(first, Desc().first_id, Last_First());

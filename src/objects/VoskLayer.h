@@ -53,6 +53,12 @@ void Layer_Arrange2(int32 oldx, int32 newx);
 // shown again) and the bar invalidated. The object list calls it after
 // every insertion or removal.
 void LayerBar_Calc(bool8 force);
+// After a step that may have changed what the bar shows without adding or
+// removing objects (their order, their pictures, a state put back): the
+// mapping made again and the bar repainted where it stands; a number of
+// layers that changed after all is LayerBar_Calc's. Nothing while the bar
+// is not shown.
+void LayerBar_Refresh();
 // The first layer shown (the scroll bar's value).
 int32 LayerBar_First_Visible();
 // The layer of object omx (0 when the bar does not list it).

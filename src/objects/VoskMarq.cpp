@@ -76,30 +76,20 @@ void Stamp_Taken() {
 }
 
 // The marquee within the unit: its paint bounds and, on units with round
-// ends or holes, its label area less the holes.
+// ends or holes, its label area less the holes, as the view shows it (the
+// unit as the layout's disc printer takes it).
 void Clip_To_Unit(a_doc_unit* unit, RgnHandle rgn) {
   RgnHandle clip = NewRgn();
   RectRgn(clip, unit->paintbounds);
   SectRgn(rgn, clip, rgn);
-  if (g_doc.upx >= 1) {
-    const a_unit& spec = g_doc.doc_template.units[g_doc.upx - 1];
-    switch (Unit_Kind_Shape(spec.kind)) {
-      case SHAPE_ROUNDRECT:
-      case SHAPE_RING:
-      case SHAPE_AUDIOFACE:
-      case SHAPE_BIZHOCKEY:
-      case SHAPE_BIZRECT: {
-        RgnHandle inside = NewRgn(), outside = NewRgn();
-        Calc_Hole_Rgns(true, spec, unit->paintbounds, inside, outside);
-        SectRgn(rgn, inside, rgn);
-        DisposeRgn(inside);
-        DisposeRgn(outside);
-        break;
-      }
-      default: break;
-    }
-  }
   DisposeRgn(clip);
+  if (g_doc.upx < 1 || !Has_Outer_Mask(g_doc.upx)) return;
+  RgnHandle inside = NewRgn(), outside = NewRgn();
+  a_unit adjusted;
+  Calc_Label_Rgns(false, g_doc.upx, unit->paintbounds, inside, outside, adjusted);
+  SectRgn(rgn, inside, rgn);
+  DisposeRgn(inside);
+  DisposeRgn(outside);
 }
 
 bool8 Take_Transparent(a_doc_unit* unit, RgnHandle rgn, const Rect& rb, bool cut) {

@@ -374,11 +374,18 @@ void Paint_Area(const Rect& area) {
       PaintRgn(rgn);
       Pop_GWorld();
       Paint_Slot2(off, true, slotx, omx, rgn);
-      Push_GWorld(off);
-      PenNormal();
-      SetForeColor24(Is_Obj_Selected(omx) ? PH_SELECT_COLOR : PH_FRAME_COLOR);
-      FrameRgn(rgn);
-      Pop_GWorld();
+      // A filled slot's outline is its frame (the frame's line would cover
+      // an outline of a pixel or two); a selected slot is framed over it.
+      const a_oj_item* item = Obj_Item(omx);
+      const bool outlined =
+          g_pack->packspec.outline != 0 && item != nullptr && Is_Filled(item->ph) && Is_Obj_Visible(omx);
+      if (Is_Obj_Selected(omx) || !outlined) {
+        Push_GWorld(off);
+        PenNormal();
+        SetForeColor24(Is_Obj_Selected(omx) ? PH_SELECT_COLOR : PH_FRAME_COLOR);
+        FrameRgn(rgn);
+        Pop_GWorld();
+      }
     }
     DisposeRgn(rgn);
   }
@@ -584,6 +591,10 @@ bool8 Sliders_To_Pack() {
     unit->paintbounds = area;
     SV_Set_Virtual(SV_CONFIG_EDIT);
     SV_Set_Int(SV_ZOOM_IX, 0);
+    // The view fits the new area and looks at its middle, whether or not
+    // the zoom was already the fitting one.
+    SV_Set_Point(SV_EDIT_FOCUS, Point{int16((int32(area.top) + area.bottom) / 2),
+                                      int16((int32(area.left) + area.right) / 2)});
   }
   Pack_Rebuild_Regions();
   return true;
@@ -766,7 +777,12 @@ void Paint_Slot2(GWorldPtr target, bool8 toscreen, int32 slotx, int32 omx, RgnHa
   Dispose_GWorld(pict);
   Dispose_GWorld(mask);
   if (const int16 outline = g_pack->packspec.outline; outline != 0) {
-    const int16 pen = toscreen ? std::max<int16>(1, CellToScreenInt(1, outline)) : outline;
+    // On the screen as wide as the view's zoom makes it, rounded, and never
+    // less than a pixel.
+    const a_ratio z = gs.views[0].zoom_factor;
+    const int16 pen = toscreen && z.den > 0
+                          ? int16(std::clamp<int32>((2 * int32(outline) * z.num + z.den) / (2 * z.den), 1, 32767))
+                          : outline;
     Push_GWorld(target);
     PenSize(pen, pen);
     SetForeColor(0, 0, 0);

@@ -1088,6 +1088,9 @@ void Photo_Relink(bool missing_only) {
   PH_Limit_Scalings(ph->spec);
   LayerBar_Inval();
   Photo_Merge(omx, false);
+  // The panel follows: a photo whose picture is found again is cropped,
+  // not fixed.
+  SV_Set_Virtual(SV_CONFIG_LSIDE);
   History_Emit(OP_PHOTO_FIXLINK);
 }
 
@@ -1113,11 +1116,11 @@ void PH_To_Sliders(const a_ph_rec* ph) {
   Load_Slider(PHOTO_SIZEV_SLIDER, s.scalingv);
   for (const a_spec_slider& row : kSpecSliders) Load_Slider(row.slider, s.*row.field);
   gs.grid_vals[PHOTO_EDGE_GRID] = s.edge_kind;
-  gs.toggle_vals[PHOTO_TRANSP_TOGGLE] = s.wtransp;
-  gs.toggle_vals[PHOTO_SHAD_TOGGLE] = s.shadf;
-  gs.toggle_vals[PHOTO_CONSTRAIN_TOGGLE] = s.constrainf;
-  gs.bar_selection[EDGE_OUTL_COLORBAR] = Find_In_Palette32(s.edge_outl_color);
-  gs.bar_selection[EDGE_BORD_COLORBAR] = Find_In_Palette32(s.edge_bord_color);
+  Toggle_Blast(PHOTO_TRANSP_TOGGLE, s.wtransp);
+  Toggle_Blast(PHOTO_SHAD_TOGGLE, s.shadf);
+  Toggle_Blast(PHOTO_CONSTRAIN_TOGGLE, s.constrainf);
+  Bar_Blast(EDGE_OUTL_COLORBAR, Find_In_Palette32(s.edge_outl_color));
+  Bar_Blast(EDGE_BORD_COLORBAR, Find_In_Palette32(s.edge_bord_color));
   ph_loading = false;
 }
 

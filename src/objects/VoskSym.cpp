@@ -89,7 +89,8 @@ void Symbol_To_Sliders(const a_ph_rec* ph) {
   Slider_Blast(SYMBOL_SIZE_SLIDER, s.scalingh);
   Slider_Blast(SYMBOL_ANGLE_SLIDER, s.angle);
   Slider_Blast(SYMBOL_OPACITY_SLIDER, s.opacity);
-  gs.bar_selection[SYMBOLS_COLORBAR] = Find_In_Palette32(s.symbol_color);
+  // The bar shown moves its mark: one swatch marked, the symbol's own.
+  Bar_Blast(SYMBOLS_COLORBAR, Find_In_Palette32(s.symbol_color));
 }
 
 void Sliders_To_Symbol(a_ph_rec* ph) {

@@ -551,10 +551,11 @@ void OM_To_Sliders(const a_om_rec* om) {
   }
   for (const a_om_slider& row : kOMSliders) gs.slider_vals[row.slider] = Slider_Limit_Value(row.slider, om->*row.field);
   gs.slider_vals[TEXT_SIZE_SLIDER] = std::clamp<int16>(om->size, SLIDER_VALUES[TEXT_SIZE_SLIDER].minval, Size_Limit(om->layout));
-  gs.bar_selection[PAINT_COLORBAR] = Find_In_Palette32(om->base_color);
-  gs.bar_selection[TEXT_GLOW_COLORBAR] = Find_In_Palette32(om->glow_color);
-  gs.bar_selection[TEXT_SHAD_COLORBAR] = Find_In_Palette32(om->shad_color);
-  gs.bar_selection[TEXT_OUTL_COLORBAR] = Find_In_Palette32(om->outl_color);
+  // The colour bar shown moves its mark to the text's own colour.
+  Bar_Blast(PAINT_COLORBAR, Find_In_Palette32(om->base_color));
+  Bar_Blast(TEXT_GLOW_COLORBAR, Find_In_Palette32(om->glow_color));
+  Bar_Blast(TEXT_SHAD_COLORBAR, Find_In_Palette32(om->shad_color));
+  Bar_Blast(TEXT_OUTL_COLORBAR, Find_In_Palette32(om->outl_color));
   om_loading = false;
 }
 

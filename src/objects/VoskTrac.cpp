@@ -640,11 +640,17 @@ void XOR_Circle(uint16 vx, Point centre, Point edge) {
   Push_Window(gs.outer_window);
   PenState pen;
   GetPenState(pen);
+  RGBColor fore;
+  GetForeColor(fore);
   PushClip(gs.views[vx - 1].bounds);
   PenNormal();
+  // XOR with white inverts what lies under the circle (XOR with black
+  // would leave it as it is); drawn again, the circle is gone.
   PenMode(patXor);
+  RGBForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
   FrameOval(Rect{int16(c.v - r), int16(c.h - r), int16(c.v + r + 1), int16(c.h + r + 1)});
   PopClip();
+  RGBForeColor(fore);
   SetPenState(pen);
   Pop_Window();
 }

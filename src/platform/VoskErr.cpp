@@ -546,6 +546,10 @@ bool First_View_Bounds(Rect& view) {
   RECT cr{0, 0, 0, 0};
   if (gs.outer_window == nullptr || !GetClientRect(gs.outer_window, &cr)) return false;
   ToRect(view, cr);
+  // The view as the panels laid it out, within the client area: a prompt
+  // stands over the document, never over the palette bar or the panels.
+  Rect first;
+  if (gs.nviews >= 1 && !EmptyRect(gs.views[0].bounds) && SectRect(gs.views[0].bounds, view, first)) view = first;
   return true;
 }
 

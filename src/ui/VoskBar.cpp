@@ -716,7 +716,7 @@ void Bar_JumpToID2(bool8 call_select, bool8 reset_sliders, a_bar bar, int16 id) 
   if (reset_sliders) Warp_Slider_Default();
 }
 
-void Bar_Blast(a_bar bar, int16 id) {
+void Intf_Bar_Blast(a_bar bar, int16 id) {
   if (bar >= NBARS) return;
   if (bar == gs.curr_bar) {
     Bar_JumpToID2(false, false, bar, id);

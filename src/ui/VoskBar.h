@@ -108,8 +108,8 @@ void Intf_Bar_JumpToID(bool8 reset_sliders, a_bar bar, int16 id);
 // Its worker.
 void Bar_JumpToID2(bool8 call_select, bool8 reset_sliders, a_bar bar, int16 id);
 // Sets a bar's value without applying it (an object's values loaded into
-// the interface).
-void Bar_Blast(a_bar bar, int16 id);
+// the interface). (The notice Bar_Blast, controls/VoskNote.h.)
+void Intf_Bar_Blast(a_bar bar, int16 id);
 
 // The tags' select procedures: each bar shown with its own selection;
 // Bar_Jump_Layers shows the layer bar, Bar_Jump_Glyphs the glyph bar with

@@ -251,6 +251,7 @@ void Cursor_Init() {
   g_notices.cursor_pop = Intf_Cursor_Pop;
   g_notices.cursor_hide_custom = Intf_Cursor_HideCustom;
   g_notices.calc_edit_cursor = Intf_Calc_Edit_Cursor;
+  g_notices.custom_cursor_paint = Intf_Custom_Cursor_Paint;
   g_cursor_shape_proc = Set_Shape_Hook;
 }
 
@@ -338,7 +339,7 @@ void Intf_Cursor_Pop() {
     Intf_Cursor_Set_Shape(SPIN_CURSOR);  // a push that was not kept: still busy
 }
 
-void Custom_Cursor_Paint(const Rect& rect) {
+void Intf_Custom_Cursor_Paint(const Rect& rect) {
   if (!Can_Draw() || EmptyRect(rect)) return;
   const a_cursor_spec& c = g_curr_cursor;
   g_limit_on = true;

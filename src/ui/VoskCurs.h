@@ -89,8 +89,9 @@ void Intf_Cursor_Pop();
 
 // After the document view painted rect (main-window client pixels): the
 // outline is drawn again when it meets rect, and the part of the crosshair
-// lines inside rect is inverted again.
-void Custom_Cursor_Paint(const Rect& rect);
+// lines inside rect is inverted again. (The notice Custom_Cursor_Paint,
+// controls/VoskNote.h.)
+void Intf_Custom_Cursor_Paint(const Rect& rect);
 
 // Picks and shows the cursor of a painting tool at the stroke's mouse
 // position in view vx (with Ctrl, the zoom tool zooms out).

@@ -6,6 +6,7 @@
 #include "doc/VoskDraw.h"
 #include "doc/VoskFunc.h"
 #include "objects/VoskBlok.h"
+#include "objects/VoskBord.h"
 #include "objects/VoskEdit.h"
 #include "objects/VoskPhot.h"
 #include "objects/VoskSpra.h"
@@ -345,8 +346,10 @@ void Calc_Tool_Net() {
   if (gs.curr_phase == PAINT_PHASE && tool != DROPPER_TOOL &&
       (gs.ring_capability[ring] & Bar_Bit(PAINT_COLORBAR)) != 0)
     gs.dropper_jump = tool;
-  // Leaving the spray can lets go of its sprayed stamps.
+  // Leaving the spray can lets go of its sprayed stamps, and leaving the
+  // rectangle that draws borders the border's pieces.
   if (gs.tool_net == SPRAY_TOOL && tool != SPRAY_TOOL) Spray_Stop();
+  if (gs.tool_net == FRECT_TOOL && tool != FRECT_TOOL) Border_Unload();
   SV_Set_Enum(SV_TOOL_NET, tool);
   SV_Set_Enum(SV_CURR_RING, ring);
 }
@@ -362,8 +365,9 @@ void Set_Text_Ring() {
 }
 
 Point Calc_Default_Focus(int16 zoomx) {
-  if (gs.curr_phase == COLLAGE_PHASE) return Point{600, 600};
-  if (zoomx > 1 || g_doc.up == nullptr) return gs.view_focus;
+  if (g_doc.up == nullptr || (zoomx > 1 && gs.curr_phase != COLLAGE_PHASE)) return gs.view_focus;
+  // The middle of the unit, or of the collage's area (a grid's is not
+  // square).
   const Rect& b = g_doc.up->paintbounds;
   return Point{int16((int32(b.top) + b.bottom) / 2), int16((int32(b.left) + b.right) / 2)};
 }

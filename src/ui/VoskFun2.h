@@ -101,9 +101,10 @@ void Calc_Tool_Net();
 // SV_CURR_RING: the glyph ring while text is edited, else the ring of the
 // text panel's page.
 void Set_Text_Ring();
-// The focus a new zoom starts from: (600, 600) in the collage phase, the
-// current focus at a zoom index above 1, else the centre of the current
-// unit's paintbounds.
+// The focus a new zoom starts from: in the collage phase the centre of the
+// collage's area (the unit's paintbounds meanwhile), else the current focus
+// at a zoom index above 1, else the centre of the current unit's
+// paintbounds.
 Point Calc_Default_Focus(int16 zoomx);
 // The origin of view vx (counted from 1) that centres focus, and the focus
 // that origin centres.

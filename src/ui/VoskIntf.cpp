@@ -1706,6 +1706,7 @@ void Intf_Install_Notices() {
   g_notices.init_sp2 = Intf_Init_SP2;
   g_notices.stop_sp = Intf_Stop_SP;
   g_notices.bar_jump_to_id = Intf_Bar_JumpToID;
+  g_notices.bar_blast = Intf_Bar_Blast;
   g_notices.synchronize_rings = Intf_Synchronize_Rings;
   g_notices.recent_lay_add = Intf_RecentLay_Add;
   g_notices.recent_add_path = Intf_Recent_Add_Path;

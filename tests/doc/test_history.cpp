@@ -718,7 +718,8 @@ TEST_F(History, UndoFilesLiveInAnOwnerOnlyFolderThatQuittingRemoves) {
 }
 
 // At start, the folders of this user's runs that ended are removed; a live
-// run's, another name, a link and a young folder without its run file stay.
+// run's, another name, a link, a young folder without its run file and a
+// starting run's (its run file still without its process id) stay.
 TEST_F(History, ADeadRunsFolderIsRemovedAtTheNextStart) {
   const std::string prefix = tmp_ + "/velmor4-undo-" + std::to_string(unsigned(::getuid())) + "-";
   const auto make = [&](const std::string& dir, long pid) {
@@ -736,16 +737,25 @@ TEST_F(History, ADeadRunsFolderIsRemovedAtTheNextStart) {
   struct timeval old_times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
   ASSERT_EQ(::utimes((prefix + "stale1").c_str(), old_times), 0);
   make(prefix + "young1", 0);
+  // Runs starting: the run file made, its process id not yet in it; one
+  // that was left so long ago.
+  make(prefix + "start1", 0);
+  testdir::Write_Text(prefix + "start1/RUN", "");
+  make(prefix + "start2", 0);
+  testdir::Write_Text(prefix + "start2/RUN", "");
+  ASSERT_EQ(::utimes((prefix + "start2/RUN").c_str(), old_times), 0);
   make(prefix + "alive1", long(::getpid()));
   const int held = Host_Open((prefix + "alive1/RUN").c_str(), HOST_READ | HOST_WRITE, HOST_OPEN_EXISTING);
   ASSERT_NE(held, HOST_NO_FD);
   make(tmp_ + "/other-undo-1", long(child));
   ASSERT_EQ(::symlink((tmp_ + "/other-undo-1").c_str(), (prefix + "link01").c_str()), 0);
 
-  EXPECT_EQ(Undo_Sweep_Dead_Runs(), 2);
+  EXPECT_EQ(Undo_Sweep_Dead_Runs(), 3);
   EXPECT_FALSE(Host_Exists((prefix + "dead01").c_str()));
   EXPECT_FALSE(Host_Exists((prefix + "stale1").c_str()));
+  EXPECT_FALSE(Host_Exists((prefix + "start2").c_str()));
   EXPECT_TRUE(Host_Exists((prefix + "young1/UNDO_0").c_str()));
+  EXPECT_TRUE(Host_Exists((prefix + "start1/UNDO_0").c_str())) << "a starting run's folder was taken";
   EXPECT_TRUE(Host_Exists((prefix + "alive1/UNDO_0").c_str()));
   EXPECT_TRUE(Host_Exists((tmp_ + "/other-undo-1/UNDO_0").c_str()));
   // Once its run has ended, the live one goes too.

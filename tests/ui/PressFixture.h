@@ -55,8 +55,50 @@ class PressedProgram : public programshot::PanelTree {
     ASSERT_FALSE(EmptyRect(r)) << c.Name() << " is not shown";
     ASSERT_TRUE(Click(r));
   }
+  // The interface as at a start, for a document to be opened next: its
+  // tables, the grids' and toggles' first values, no history.
+  static void Fresh_Interface() {
+    Host_Script_Reset();
+    History_Null();
+    Intf_Init_Tables();
+    for (int16 g = 0; g < NGRIDS; ++g) gs.grid_vals[g] = GRID_VALUES[g].grid_defaultval;
+    for (int16 x = 0; x < NTOGGLES; ++x) gs.toggle_vals[x] = TOGGLE_VALUES[x].toggle_defaultval;
+    g_doneflag = false;
+  }
+  // The document just opened shown, its first unit current.
+  static void Show_Document() {
+    Select_Doc_Unit(1);
+    Config_All();
+    SV_Finish();
+    Pump();
+  }
+  // Script lines run through the main window's dispatch (with the main
+  // loop's idle work between them when idle_ is set: the pointer's shape
+  // and outline follow it there).
+  void Run(const std::string& lines) {
+    std::string err;
+    Host_Script_Set_Quit_At_End(false);
+    ASSERT_TRUE(Host_Script_Load_Text(lines, "pressed", err)) << err;
+    Pump(idle_);
+  }
+  void Key(const std::string& combo) { Run("key " + combo + "\nwait 2\n"); }
+  // The main window's point of cell c of the current unit, as the script
+  // writes it.
+  static std::string Window_At(Point cell) {
+    Point p;
+    CellToScreen(1, cell, p);
+    return std::to_string(p.h) + " " + std::to_string(p.v);
+  }
+  // The phase's button in the phase strip clicked.
+  static void Phase(a_phase phase) {
+    Rect button;
+    ASSERT_TRUE(Phase_Button_Rect(phase, nodetest::Node_At(PHASE_CUST_LOC).nbounds, button));
+    ASSERT_TRUE(Click(button));
+    ASSERT_EQ(gs.curr_phase, phase);
+  }
 
   std::optional<testdir::EnvGuard> home_, docs_;
+  void (*idle_)() = nullptr;
   std::optional<soundtest::SoundRecorder> sounds_;
 
  private:

@@ -87,6 +87,13 @@ struct Shot {
   }
 };
 
+// Whether two colours (0xRRGGBB) are alike: within 40 on each channel.
+inline bool Near(uint32 a, uint32 b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 40) return false;
+  return true;
+}
+
 inline std::string At(Point p) { return std::to_string(p.h) + " " + std::to_string(p.v); }
 inline Point Middle(const Rect& r) { return Point{int16((r.top + r.bottom) / 2), int16((r.left + r.right) / 2)}; }
 inline std::string Click(const Rect& r) { return "click " + At(Middle(r)) + "\n"; }
@@ -172,6 +179,15 @@ class PanelTree : public nodetest::NodeTree {
     Rect button;
     EXPECT_TRUE(Phase_Button_Rect(phase, Node_Get(CURR, nodetest::Slot_Of(PHASE_CUST_LOC)).nbounds, button));
     return Click(button);
+  }
+  // A photo file of 300 x 200 pixels of one colour (0xRRGGBB) in the
+  // scratch folder; its path.
+  std::string Write_Photo(const std::string& name, uint32 rgb) {
+    const std::string path = dir_ + "/" + name;
+    std::vector<uint32> px(300 * 200, 0xFF000000u | rgb);
+    std::string why;
+    EXPECT_TRUE(Host_Write_PNG(path, px.data(), 300, 200, why)) << why;
+    return path;
   }
   // The script's lines that take snapshot name (after a wait of ticks).
   std::string Shot_Line(const std::string& name, int ticks = 10) {

@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using programshot::Click;
 using programshot::Grid_Cell_Rect;
+using programshot::Near;
 using programshot::OneShot_Rect;
 using programshot::Shot;
 
@@ -54,12 +55,6 @@ void Step(F f) {
   SV_Begin_Interaction();
   f();
   SV_End_Interaction();
-}
-
-bool Near(uint32 a, uint32 b) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 40) return false;
-  return true;
 }
 
 class CollageEndToEnd : public programshot::PanelTree {
@@ -91,14 +86,6 @@ class CollageEndToEnd : public programshot::PanelTree {
   static std::string Command(int16 n) {
     Step([&] { DoMenuEvent(int16(n - n % 20), int16(n % 20), false, false); });
     return labelsession::Menu(n);
-  }
-  // A photo file of 300 x 200 pixels of one colour.
-  std::string Write_Photo(const std::string& name, uint32 rgb) {
-    const std::string path = dir_ + "/" + name;
-    std::vector<uint32> px(300 * 200, 0xFF000000u | rgb);
-    std::string why;
-    EXPECT_TRUE(Host_Write_PNG(path, px.data(), 300, 200, why)) << why;
-    return path;
   }
   static Point Screen_Of(Point cell) {
     Point p;

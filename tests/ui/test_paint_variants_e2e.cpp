@@ -20,14 +20,19 @@
 #include "LabelSessionSupport.h"
 #include "NodeTestSupport.h"
 #include "PressFixture.h"
+#include "app/Velmor4.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskHist.h"
 #include "doc/VoskTmpl.h"
+#include "host/HostWin.h"
+#include "objects/VoskBord.h"
 #include "objects/VoskCanv.h"
 #include "objects/VoskMarq.h"
 #include "objects/VoskStam.h"
 #include "objects/VoskTrac.h"
 #include "platform/SysIO.h"
+#include "platform/VoskErr.h"
+#include "platform/VoskPref.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "controls/VoskDelt.h"
@@ -64,13 +69,20 @@ class PaintVariants : public press::PressedProgram {
   void SetUp() override {
     press::PressedProgram::SetUp();
     if (HasFatalFailure()) return;
-    Host_Script_Reset();
-    History_Null();
-    Intf_Init_Tables();
-    for (int16 g = 0; g < NGRIDS; ++g) gs.grid_vals[g] = GRID_VALUES[g].grid_defaultval;
-    for (int16 x = 0; x < NTOGGLES; ++x) gs.toggle_vals[x] = TOGGLE_VALUES[x].toggle_defaultval;
+    Fresh_Interface();
+    Open_Document();
+    if (HasFatalFailure()) return;
+    Show_Document();
+    // The paint phase from its button in the phase strip.
+    Phase(PAINT_PHASE);
+    pb_ = g_doc.up->paintbounds;
+  }
+  void TearDown() override {
     g_doneflag = false;
-    // A sheet of one large square label.
+    press::PressedProgram::TearDown();
+  }
+  // A sheet of one large square label.
+  virtual void Open_Document() {
     a_template x{};
     std::strcpy(x.label, "Paint sheet");
     x.papersize = {210, 297};
@@ -78,38 +90,11 @@ class PaintVariants : public press::PressedProgram {
     u.kind = UNIT_RECT;
     u.bbox = a_frect{20, 20, 120, 120};
     ASSERT_TRUE(Doc_New(x));
-    Select_Doc_Unit(1);
-    Config_All();
-    SV_Finish();
-    press::Pump();
-    // The paint phase from its button in the phase strip.
-    Rect button;
-    ASSERT_TRUE(Phase_Button_Rect(PAINT_PHASE, nodetest::Node_At(PHASE_CUST_LOC).nbounds, button));
-    ASSERT_TRUE(press::Click(button));
-    ASSERT_EQ(gs.curr_phase, PAINT_PHASE);
-    pb_ = g_doc.up->paintbounds;
-  }
-  void TearDown() override {
-    g_doneflag = false;
-    press::PressedProgram::TearDown();
   }
 
-  // Script lines run through the main window's dispatch.
-  void Run(const std::string& lines) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(lines, "variants", err)) << err;
-    press::Pump();
-  }
-  void Key(const std::string& combo) { Run("key " + combo + "\nwait 2\n"); }
   // The cell at fractions fv, fh of the label's paint area.
   Point At(double fv, double fh) const {
     return Point{int16(pb_.top + (pb_.bottom - pb_.top) * fv), int16(pb_.left + (pb_.right - pb_.left) * fh)};
-  }
-  static std::string Window_At(Point cell) {
-    Point p;
-    CellToScreen(1, cell, p);
-    return std::to_string(p.h) + " " + std::to_string(p.v);
   }
   // A press at the first point, moves through the others, the release at the last.
   void Drag(const std::vector<Point>& path) {
@@ -146,13 +131,6 @@ class PaintVariants : public press::PressedProgram {
       for (int dh = -r; dh <= r; ++dh) n += Mask(Point{int16(c.v + dv), int16(c.h + dh)}) != 0;
     return n;
   }
-  // The phase's button in the phase strip clicked.
-  void Phase(a_phase phase) {
-    Rect button;
-    ASSERT_TRUE(Phase_Button_Rect(phase, nodetest::Node_At(PHASE_CUST_LOC).nbounds, button));
-    ASSERT_TRUE(press::Click(button));
-    ASSERT_EQ(gs.curr_phase, phase);
-  }
   // The palette bar's cell of colour id clicked.
   void Choose_Colour(int16 id) {
     const int16 bar = g_custom[CUSTOM_BAR].nodex;
@@ -178,6 +156,36 @@ class PaintVariants : public press::PressedProgram {
       for (int dh = -r; dh <= r; ++dh)
         if (Mask(Off(c, dv, dh)) != 0) out.insert(Colour(Off(c, dv, dh)));
     return out;
+  }
+
+  // The main window's pixels as a person sees them now, with any window
+  // over it.
+  static programshot::Shot Screen() {
+    programshot::Shot s;
+    EXPECT_TRUE(Host_Screen_Compose(gs.outer_window, s.px, s.w, s.h));
+    return s;
+  }
+  // The view as it stands against the same painted afresh: the pixels that
+  // differ.
+  static int Differs_From_Repainted() {
+    const programshot::Shot now = Screen();
+    return Differing(now, Repainted());
+  }
+  // The same after the view was painted afresh.
+  static programshot::Shot Repainted() {
+    const Rect& v = gs.views[0].bounds;
+    const RECT r{v.left, v.top, v.right, v.bottom};
+    InvalidateRect(gs.outer_window, &r, false);
+    UpdateWindow(gs.outer_window);
+    return Screen();
+  }
+  // The pixels of the view that differ between two looks at it.
+  static int Differing(const programshot::Shot& a, const programshot::Shot& b) {
+    const Rect& v = gs.views[0].bounds;
+    int n = 0;
+    for (int y = v.top; y < v.bottom; ++y)
+      for (int x = v.left; x < v.right; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
   }
 
   // The whole paint layer's coverage.
@@ -521,6 +529,216 @@ TEST_F(PaintVariants, APressHandedOnDuringAStrokeIsRefused) {
   EXPECT_EQ(History_Count(), steps + 1) << "one stroke, one step";
   EXPECT_EQ(History_Last_Op(), OP_PAINT_BRUSH);
   for (const Point p : {a, c, b}) EXPECT_GT(Painted(Cell_Of(p), 2), 0) << "the stroke at " << p.v << "," << p.h;
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// What a painting tool waits for is said at the bottom of the view, over
+// the document and not over the palette bar: the circular gradient's
+// centre and extent (with the circle of the extent following the pointer)
+// and the lasso's closing; each prompt is gone once the shape is painted.
+TEST_F(PaintVariants, ThePromptsSayWhatTheToolWaitsFor) {
+  // The prompt strip's frame colour, where the look before had none.
+  const auto prompt_box = [](const programshot::Shot& now, const programshot::Shot& before) {
+    Rect box{32767, 32767, -32768, -32768};
+    for (int y = 0; y < now.h; ++y)
+      for (int x = 0; x < now.w; ++x)
+        if (now.At(x, y) == 0x6BDDF2 && before.At(x, y) != 0x6BDDF2) {
+          box.top = std::min<int16>(box.top, int16(y));
+          box.left = std::min<int16>(box.left, int16(x));
+          box.bottom = std::max<int16>(box.bottom, int16(y + 1));
+          box.right = std::max<int16>(box.right, int16(x + 1));
+        }
+    return box;
+  };
+  const auto check_prompt = [&](const char* what, const programshot::Shot& now, const programshot::Shot& before) {
+    SCOPED_TRACE(what);
+    const Rect box = prompt_box(now, before);
+    ASSERT_FALSE(EmptyRect(box)) << "no prompt shown";
+    Rect inside;
+    ASSERT_TRUE(SectRect(box, gs.views[0].bounds, inside));
+    EXPECT_TRUE(EqualRect(inside, box)) << "the prompt leaves the view";
+    EXPECT_GT(box.right - box.left, 36 + 100) << "an empty prompt";
+    int ink = 0;
+    for (int y = box.top + 4; y < box.bottom - 4; ++y)
+      for (int x = box.left + 4; x < box.right - 4; ++x) {
+        const uint32 px = now.At(x, y);
+        ink += (px & 0xFF) < 80 && ((px >> 8) & 0xFF) < 80 && ((px >> 16) & 0xFF) < 80;
+      }
+    EXPECT_GT(ink, 100) << "the prompt has no words";
+  };
+
+  // The filled oval with the circular gradient.
+  Key("O");
+  Press({ICONGRID_NODE, TAG_GRADIENT, 0});
+  Press({ICONGRID_NODE, GRAD_KIND_GRID, CIRCULAR_DITHER});
+  ASSERT_EQ(gs.fill_kind, GRADIENT_FILL);
+  const Point a = At(0.1, 0.1), b = At(0.6, 0.6), centre = At(0.35, 0.35), edge = At(0.35, 0.5);
+  Run(Shot_Line("prompt-0-before", 2) + "down " + Window_At(a) + "\nmove " + Window_At(At(0.3, 0.3)) + "\nmove " +
+      Window_At(b) + "\nup " + Window_At(b) + "\nwait 2\nmove " + Window_At(centre) + "\n" +
+      Shot_Line("prompt-1-centre", 3) + "click " + Window_At(centre) + "\n" + Shot_Line("prompt-2-extent", 3) +
+      "move " + Window_At(edge) + "\n" + Shot_Line("prompt-3-circle", 3) + "click " + Window_At(edge) + "\n" +
+      Shot_Line("prompt-4-filled", 5));
+  const programshot::Shot before = Read("prompt-0-before"), at_centre = Read("prompt-1-centre"),
+                          extent = Read("prompt-2-extent"), circle = Read("prompt-3-circle"),
+                          filled = Read("prompt-4-filled");
+  check_prompt("the centre", at_centre, before);
+  check_prompt("the extent", extent, before);
+  EXPECT_TRUE(EmptyRect(prompt_box(filled, before))) << "the prompt stays after the fill";
+  EXPECT_EQ(g_prompt_window, nullptr);
+  EXPECT_GT(Colours(centre, 20).size(), 3u) << "the gradient was painted";
+  // The circle of the extent through the pointer: its pixels inverted.
+  Point c, e;
+  CellToScreen(1, Cell_Of(centre), c);
+  CellToScreen(1, Cell_Of(edge), e);
+  int inverted = 0;
+  for (int y = e.v - 3; y <= e.v + 3; ++y)
+    for (int x = e.h - 3; x <= e.h + 3; ++x) inverted += circle.At(x, y) == (~extent.At(x, y) & 0xFFFFFF);
+  EXPECT_GT(inverted, 0) << "no circle follows the pointer";
+  int left_of_centre = 0;
+  for (int y = c.v - 3; y <= c.v + 3; ++y)
+    for (int x = c.h - (e.h - c.h) - 3; x <= c.h - (e.h - c.h) + 3; ++x)
+      left_of_centre += circle.At(x, y) == (~extent.At(x, y) & 0xFFFFFF);
+  EXPECT_GT(left_of_centre, 0) << "the circle is not round the centre";
+
+  // The polygon drawn free-hand and let go before its start: it waits for
+  // a click on the start or a key, and says so.
+  Key("P");
+  Press({ICONGRID_NODE, TAG_PALETTE, 0});
+  ASSERT_EQ(gs.fill_kind, COLOR_FILL);
+  const Point p0 = At(0.7, 0.1), p1 = At(0.95, 0.3), p2 = At(0.95, 0.1);
+  Run(Shot_Line("prompt-5-before", 2) + "down " + Window_At(p0) + "\nmove " + Window_At(p1) + "\nmove " +
+      Window_At(p2) + "\nup " + Window_At(p2) + "\n" + Shot_Line("prompt-6-lasso", 3) + "key Return\n" +
+      Shot_Line("prompt-7-filled", 5));
+  const programshot::Shot lasso_before = Read("prompt-5-before");
+  check_prompt("the lasso", Read("prompt-6-lasso"), lasso_before);
+  EXPECT_TRUE(EmptyRect(prompt_box(Read("prompt-7-filled"), lasso_before))) << "the prompt stays after the fill";
+  EXPECT_GT(Painted(At(0.9, 0.15), 2), 0) << "the polygon was filled";
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// Strokes of the one-cell brush drawn at 1:1 on successive rows of cells
+// stay in view, in their colour, when the view is zoomed out to fit the
+// label again, whatever row each lies on; the paint layer keeps them one
+// cell wide.
+TEST_F(PaintVariants, OneCellStrokesShowAtTheFittingZoom) {
+  Key("B");
+  ASSERT_EQ(gs.grid_vals[BRUSH_SHAPE_GRID], 0) << "the one-cell brush";
+  int16 black = -1;
+  for (int16 id = 0; id < gs.ncolor_table && black < 0; ++id) {
+    const a_win_pixel32& c = gs.color_table[id];
+    if (c.r == 0 && c.g == 0 && c.b == 0) black = id;
+  }
+  ASSERT_GE(black, 0);
+  Choose_Colour(black);
+  Press({ICONGRID_NODE, ZOOM_GRID, 1});
+  ASSERT_EQ(gs.views[0].zoom_factor.num, gs.views[0].zoom_factor.den) << "not 1:1";
+  // Eight strokes, a row apart more each time, about the middle.
+  const Point mid = At(0.5, 0.5);
+  std::vector<int16> rows;
+  for (int k = 0; k < 8; ++k) rows.push_back(int16(mid.v - 60 + 9 * k + k % 3));
+  for (const int16 v : rows) Drag(Point{v, int16(mid.h - 120)}, Point{v, int16(mid.h + 120)});
+  for (const int16 v : rows) {
+    EXPECT_GT(Painted(Point{v, mid.h}, 0), 0) << "no stroke on row " << v;
+    EXPECT_EQ(Painted(Point{int16(v - 1), mid.h}, 0) + Painted(Point{int16(v + 1), mid.h}, 0), 0);
+  }
+  Press({ICONGRID_NODE, ZOOM_GRID, 0});
+  const a_ratio z = gs.views[0].zoom_factor;
+  ASSERT_LT(z.num, z.den) << "the fitting view is not reduced";
+  Run(Shot_Line("one-cell-strokes", 2));
+  const programshot::Shot now = Screen();
+  for (const int16 v : rows) {
+    SCOPED_TRACE(v);
+    Point l, r;
+    CellToScreen(1, Point{v, int16(mid.h - 100)}, l);
+    CellToScreen(1, Point{v, int16(mid.h + 100)}, r);
+    int dark = 0;
+    for (int x = l.h; x < r.h; ++x) {
+      bool any = false;
+      for (int y = l.v - 2; y <= l.v + 2; ++y) any |= now.At(x, y) == 0;
+      dark += any;
+    }
+    EXPECT_GT(dark, (r.h - l.h) * 9 / 10) << "the stroke is lost from view";
+  }
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// The border's pieces, loaded while the framed rectangle draws a border,
+// are let go when another tool is taken, and loaded again when the border
+// is drawn next.
+TEST_F(PaintVariants, LeavingTheFramedRectangleLetsGoOfTheBorder) {
+  Key("T");
+  Press({ICONGRID_NODE, TAG_BORDER, 0});
+  ASSERT_EQ(gs.fill_kind, BORDER_FILL);
+  Drag(At(0.1, 0.1), At(0.45, 0.45));
+  ASSERT_NE(g_bord.id, 0) << "the border's pieces are loaded";
+  Key("B");
+  ASSERT_EQ(gs.tool_net, BRUSH_TOOL);
+  EXPECT_EQ(g_bord.id, 0) << "the border's pieces are kept after the tool changed";
+  Key("T");
+  const std::vector<uint8> before = Layer();
+  Drag(At(0.55, 0.55), At(0.9, 0.9));
+  EXPECT_NE(g_bord.id, 0);
+  EXPECT_NE(Layer(), before) << "the border is drawn again";
+  Saved_Layer_Is_The_Painted_One();
+}
+
+// A disc printer's CD layout printing with the hub printable medium: the
+// hole shown and printed is the medium's small one, inside the standard
+// 41 mm.
+class PaintOnHubPrintable : public PaintVariants {
+ protected:
+  void Open_Document() override {
+    gs.pref.print_media[CD_DIRECT].listx = 0;
+    const uint32 tx = Find_Template(CStrSpan(labelsession::kCdLayout, std::strlen(labelsession::kCdLayout)));
+    ASSERT_NE(tx, 0u);
+    ASSERT_TRUE(Proj_PickLayout2(tx));
+    a_print_media_spec media{};
+    Get_Media_Specs(media);
+    ASSERT_LT(media.adj[0], 410) << "the medium's hole is the standard one";
+  }
+  // The cell dv, dh millimetres from the label's centre.
+  Point From_Centre(double dv, double dh) const {
+    const a_frect& mm = g_doc.doc_template.units[0].bbox;
+    const double per_mm = (pb_.right - pb_.left) / double(mm.right - mm.left);
+    return Point{int16((pb_.top + pb_.bottom) / 2 + dv * per_mm), int16((pb_.left + pb_.right) / 2 + dh * per_mm)};
+  }
+};
+
+// Paint between the medium's hole and the standard one shows on the view,
+// so the marquee takes it, as it takes paint anywhere else on the label;
+// after the capture the view shows nothing the marquee or the pointer left
+// behind: it is what a fresh painting of it shows.
+TEST_F(PaintOnHubPrintable, TheMarqueeTakesThePaintTheViewShowsAroundTheHub) {
+  // The pointer's shape and outline come with the main loop's idle work.
+  idle_ = Do_Idle;
+  const Point block = From_Centre(0, 14);
+  Key("U");
+  Drag(From_Centre(-3, 11), From_Centre(3, 17));
+  ASSERT_GT(Painted(block, 3), 0);
+  Key("M");
+  ASSERT_EQ(gs.grid_vals[MARQ_KIND_GRID], RECT_SELECTION);
+  ASSERT_EQ(gs.grid_vals[MARQ_CUT_GRID], CUT_SELECTION);
+  testing::internal::CaptureStderr();
+  // The crosshair lines through the pointer cross the marquee's box.
+  Run("move " + Window_At(From_Centre(-5, 9)) + "\nwait 2\n");
+  Drag(From_Centre(-5, 9), From_Centre(5, 19));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("alert 22"), std::string::npos) << err;
+  EXPECT_EQ(gs.tool_net, STAMP_TOOL) << "nothing was taken";
+  EXPECT_EQ(gs.bar_selection[STAMP_BAR], CUSTOM_STAMP);
+  EXPECT_EQ(Painted(block, 3), 0) << "the paint was not cut from its place";
+  ASSERT_NE(gs.custom_stamp.world, nullptr);
+  const Rect taken = gs.custom_stamp.world->pix.bounds;
+  EXPECT_GT(taken.right - taken.left, 40) << "only part of the paint was taken";
+  // Nothing of the marquee's frame or of the crosshair is left over.
+  Run(Shot_Line("hub-captured", 2));
+  EXPECT_EQ(Differs_From_Repainted(), 0) << "the view keeps what the capture left over";
+  // The pointer moved on shows the stamp tool's outline, and only that.
+  Run("move " + Window_At(From_Centre(20, -20)) + "\nwait 2\n");
+  EXPECT_EQ(Differs_From_Repainted(), 0) << "the view keeps what the crosshair left over";
+  // Placed by a click, the paint is back whole.
+  Run("click " + Window_At(From_Centre(-20, 0)) + "\nwait 3\n" + Shot_Line("hub-placed", 2));
+  EXPECT_GT(Painted(From_Centre(-20, 0), 3), 20);
   Saved_Layer_Is_The_Painted_One();
 }
 

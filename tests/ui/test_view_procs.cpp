@@ -366,9 +366,15 @@ TEST_F(ViewProcs, ZoomStartsFromTheUnitsCentreAndThePreviewLeavesTheOrigin) {
   EXPECT_EQ(gs.view_focus, (Point{100, 100}));
   SV_Set_Int(SV_ZOOM_IX, 1);
   EXPECT_EQ(gs.view_focus, centre);
+  // In the collage the view looks at the middle of the collage's area
+  // (which the unit's paintbounds stand for meanwhile), at any zoom.
   Phase(COLLAGE_PHASE);
+  g_doc.up->paintbounds = Rect{0, 0, 800, 1200};
+  SV_Set_Point(SV_EDIT_FOCUS, Point{100, 100});
+  SV_Set_Int(SV_ZOOM_IX, 3);
+  EXPECT_EQ(gs.view_focus, (Point{400, 600}));
   SV_Set_Int(SV_ZOOM_IX, 0);
-  EXPECT_EQ(gs.view_focus, (Point{600, 600}));
+  EXPECT_EQ(gs.view_focus, (Point{400, 600}));
 }
 
 // --- Menus and memory --------------------------------------------------------------------
