@@ -36,6 +36,7 @@
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskIntf.h"
+#include "ui/VoskSlid.h"
 #include "ui/VoskStat.h"
 
 namespace programshot {
@@ -105,6 +106,24 @@ inline Rect Grid_Cell_Rect(a_grid_enum ix, int16 element) {
   Calc_Grid_Cell(false, ix, element, cell);
   OffsetRect(cell, node.left, node.top);
   return cell;
+}
+
+// The navigator (at nav) across a drag that changed the unit, then a move
+// on without rest: never blank (its miniature is there halfway through the
+// drag), and once the drag is over the miniature of the unit as it is now,
+// as a long rest afterwards shows it.
+inline void Expect_Navigator_Follows(const Shot& before, const Shot& mid_drag, const Shot& moving, const Shot& rested,
+                                     const Rect& nav) {
+  constexpr uint32 kNavGround = 0xCCCCCC;
+  int miniature = 0, stale = 0;
+  for (int y = nav.top; y < nav.bottom; ++y)
+    for (int x = nav.left; x < nav.right; ++x) {
+      miniature += mid_drag.At(x, y) != kNavGround ? 1 : 0;
+      stale += moving.At(x, y) != rested.At(x, y) ? 1 : 0;
+    }
+  EXPECT_GT(miniature, (nav.right - nav.left) * (nav.bottom - nav.top) / 4) << "the navigator went blank in the drag";
+  EXPECT_EQ(stale, 0) << "after the drag the navigator shows the unit as it was";
+  EXPECT_TRUE(moving.Differs(before, nav)) << "the drag changed what the navigator shows";
 }
 
 // The interface over the build's picture library, with the documents'
@@ -178,6 +197,25 @@ class PanelTree : public nodetest::NodeTree {
     const std::string path = shots_ + "/" + name + ".png";
     std::filesystem::remove(path);
     return "wait " + std::to_string(ticks) + "\nsnapshot " + path + "\n";
+  }
+  // A person dragging the thumb of a shown slider 96 pixels to the left,
+  // snapshot `mid` taken halfway, then moving the pointer on over the view,
+  // never resting as long as a second, and snapshot `after` taken meanwhile.
+  std::string Drag_Thumb_And_Move_On(a_slider_enum slider, const std::string& mid, const std::string& after) {
+    const Rect node = Node_Rect(g_sliders[slider].nodex);
+    Rect thumb = Slider_Part_Box(slider, PART_THUMB);
+    OffsetRect(thumb, node.left, node.top);
+    const Point grab = Middle(thumb);
+    std::string s = "down " + At(grab) + "\n";
+    for (int step = 1; step <= 8; ++step) {
+      s += "wait 3\nmove " + std::to_string(grab.h - 12 * step) + " " + std::to_string(grab.v) + "\n";
+      if (step == 4) s += Shot_Line(mid, 1);
+    }
+    s += "wait 3\nup " + std::to_string(grab.h - 96) + " " + std::to_string(grab.v) + "\n";
+    const Rect view = gs.views[0].bounds;
+    for (int step = 0; step < 20; ++step)
+      s += "wait 4\nmove " + std::to_string(view.left + 40 + 7 * step) + " " + std::to_string(view.top + 40) + "\n";
+    return s + Shot_Line(after, 2);
   }
   Shot Read(const std::string& name) {
     Shot s;
