@@ -4,6 +4,7 @@
 // list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -132,6 +133,30 @@ int g_selects = 0;
 void Count_Select() { ++g_selects; }
 int g_quits = 0;
 void Count_Quit() { ++g_quits; }
+
+// A font's name in the interface's letters (14-point, plain) as a font
+// sample writes it: black on white, on the baseline three quarters down a
+// cell FONT_CELL_V high and width wide, starting at x.
+GWorldPtr Name_In_Letters(const char* name, int16 width, int16 x) {
+  UniChar text[64];
+  const int32 n = std::min<int32>(int32(std::strlen(name)), 64);
+  for (int32 i = 0; i < n; ++i) text[i] = UniChar(name[i]);
+  a_fontspec letters = gs.font_12pt;
+  letters.size = 14;
+  letters.effects = 0;
+  GWorldPtr world = nullptr;
+  if (New_GWorld(Rect{0, 0, FONT_CELL_V, width}, 32, nullptr, world) != noErr) return nullptr;
+  Push_GWorld(world);
+  SetForeColor(255, 255, 255);
+  PaintRect(Rect{0, 0, FONT_CELL_V, width});
+  SetForeColor(0, 0, 0);
+  TextMode(srcOr);
+  Draw_Unicode_Text(letters, x, FONT_CELL_V * 3 / 4, text, n);
+  TextMode(srcCopy);
+  ForeColor(1);
+  Pop_GWorld();
+  return world;
+}
 
 class BarTest : public nodetest::NodeTree {
  protected:
@@ -624,21 +649,8 @@ TEST_F(BarTest, AFontThatCannotBeDrawnShowsItsNameAndCountsAsDone) {
   ASSERT_TRUE(Font_Cache_Box(last, box));
 
   // The sample is the name in the interface font, as drawn here.
-  GWorldPtr world = nullptr;
-  ASSERT_EQ(New_GWorld(Rect{0, 0, FONT_CELL_V, FONT_CELL_H}, 32, nullptr, world), noErr);
-  Push_GWorld(world);
-  SetForeColor(255, 255, 255);
-  PaintRect(Rect{0, 0, FONT_CELL_V, FONT_CELL_H});
-  SetForeColor(0, 0, 0);
-  TextMode(srcOr);
-  a_fontspec ui = gs.font_12pt;
-  ui.size = 14;
-  ui.effects = 0;
-  UniChar name[sizeof kGone];
-  for (size_t i = 0; i < sizeof kGone; ++i) name[i] = UniChar(kGone[i]);
-  Draw_Unicode_Text(ui, 2, FONT_CELL_V * 3 / 4, name, int32(sizeof kGone - 1));
-  TextMode(srcCopy);
-  Pop_GWorld();
+  GWorldPtr world = Name_In_Letters(kGone, FONT_CELL_H, 2);
+  ASSERT_NE(world, nullptr);
   const PixMap& samples = Font_Cache_Samples();
   const PixMap* want = Get_GWorld_PixMap(world);
   int differ = 0;
@@ -830,10 +842,10 @@ TEST_F(BarTest, TheCopyCounterStaysWithinItsThreeDigits) {
 
 
 // The font bar of the text phase paged through by a person, with the URW
-// fonts installed: the fonts whose letters' codes draw symbols (the
-// dingbats and the symbol font) each show their name written
-// in the interface's letters (after the square that marks a symbol font),
-// not drawn in their own symbols.
+// fonts installed: the fonts whose letters' codes draw symbols (the dingbats
+// and the symbol font) each show their name written in the interface's
+// letters (after the square that marks a symbol font), not drawn in their
+// own symbols.
 class FontBarSession : public press::PressedProgram {
  protected:
   FontBarSession() : press::PressedProgram("font-bar") {}
@@ -863,10 +875,7 @@ TEST_F(FontBarSession, SymbolFontsAreListedUnderTheirNamesInLetters) {
   press::Pump();
   ASSERT_EQ(gs.curr_bar, FONT_BAR);
   const auto key = [](const char* combo) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(std::string("key ") + combo + "\nwait 2\n", "font-bar", err)) << err;
-    press::Pump();
+    ASSERT_TRUE(press::Run_Lines(std::string("key ") + combo + "\nwait 2\n"));
   };
   const Rect area = programshot::Custom_Rect(CUSTOM_BAR);
   for (const char* name : {"D050000L", "Standard Symbols PS"}) {
@@ -879,33 +888,23 @@ TEST_F(FontBarSession, SymbolFontsAreListedUnderTheirNamesInLetters) {
     Rect cell;
     for (int page = 0; page < 100 && !Bar_ID_To_Rect(FONT_BAR, area, int16(fontx), cell); ++page) key("]");
     ASSERT_TRUE(Bar_ID_To_Rect(FONT_BAR, area, int16(fontx), cell)) << "no screenful shows it";
-    std::vector<uint32> shown;
     int32 w = 0, h = 0;
-    ASSERT_TRUE(Host_Window_Compose(gs.outer_window, shown, w, h));
+    const std::vector<uint32> shown = press::Window_Pixels(w, h);
     std::string why;
     EXPECT_TRUE(Host_Write_PNG(shots_ + "/" + name + ".png", shown.data(), w, h, why)) << why;
     // The name in the interface's letters, black on white, as alone on a line.
-    UniChar text[32];
-    const int32 n = int32(std::strlen(name));
-    for (int32 i = 0; i < n; ++i) text[i] = UniChar(name[i]);
     a_fontspec letters = gs.font_12pt;
     letters.size = 14;
     letters.effects = 0;
+    UniChar text[32];
+    const int32 n = int32(std::strlen(name));
+    for (int32 i = 0; i < n; ++i) text[i] = UniChar(name[i]);
     Push_Window(gs.outer_window);
     SetFont(letters);
     const int16 tw = int16(uStringWidth2(text, n) + 2);
     Pop_Window();
-    GWorldPtr world = nullptr;
-    ASSERT_EQ(New_GWorld(Rect{0, 0, FONT_CELL_V, tw}, 32, nullptr, world), noErr);
-    Push_GWorld(world);
-    SetForeColor(255, 255, 255);
-    PaintRect(Rect{0, 0, FONT_CELL_V, tw});
-    SetForeColor(0, 0, 0);
-    TextMode(srcOr);
-    Draw_Unicode_Text(letters, 0, FONT_CELL_V * 3 / 4, text, n);
-    TextMode(srcCopy);
-    ForeColor(1);
-    Pop_GWorld();
+    GWorldPtr world = Name_In_Letters(name, tw, 0);
+    ASSERT_NE(world, nullptr);
     const PixMap& pm = world->pix;
     // Somewhere in the cell, exactly.
     bool found = false;
@@ -930,11 +929,7 @@ TEST_F(FontBarSession, SymbolFontsAreListedUnderTheirNamesInLetters) {
 class IndexButtonSession : public press::PressedProgram {
  protected:
   IndexButtonSession() : press::PressedProgram("index-button") {}
-  static std::vector<uint32> Window(int32& w, int32& h) {
-    std::vector<uint32> px;
-    EXPECT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
-    return px;
-  }
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
 };
 
 TEST_F(IndexButtonSession, ThePaletteBarsScreenfulNumberStandsOnAPlainGround) {

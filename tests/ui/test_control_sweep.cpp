@@ -205,19 +205,10 @@ protected:
     return dead;
   }
 
-  // Script lines run as the main loop runs them: the window's messages,
-  // and its idle work (where tips come up) whenever none waits.
-  static void Run(const std::string& lines) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(lines, "tips", err)) << err;
-    press::Pump(Do_Idle);
-  }
-  static std::vector<uint32> Window(int32& w, int32& h) {
-    std::vector<uint32> px;
-    EXPECT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
-    return px;
-  }
+  // Script lines run as the main loop runs them, with its idle work (where
+  // tips come up).
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines, Do_Idle)); }
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
   // Whether the window shows the tip that says want where the tip of the
   // item under the pointer goes: its box as the tip draws it, less the
   // rounded ends (where what lies under the box shows).

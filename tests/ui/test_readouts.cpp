@@ -512,17 +512,8 @@ class BarTipSession : public press::PressedProgram {
   }
   // Script lines run as the main loop runs them: the main window's messages
   // dispatched, and its idle work (where tips come up) done while none waits.
-  static void Run(const std::string& lines) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(lines, "tips", err)) << err;
-    press::Pump(Do_Idle);
-  }
-  static std::vector<uint32> Window(int32& w, int32& h) {
-    std::vector<uint32> px;
-    EXPECT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
-    return px;
-  }
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines, Do_Idle)); }
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
 };
 
 // Resting the pointer on an element of each palette bar that has tips shows
@@ -544,13 +535,7 @@ TEST_F(BarTipSession, EachBarsTipShowsItsNameOnTheScreen) {
   };
   // A photo pasted, selected alone: its edge pages show the frame's bars.
   const auto pasted_photo = [] {
-    Step([] {
-      a_masked_gworld mw;
-      Null_MW(mw);
-      mw.bounds = Rect{0, 0, 200, 300};
-      ASSERT_EQ(New_GWorld(mw.bounds, 32, nullptr, mw.fore), noErr);
-      Photo_Paste(mw, SOURCE_CLIPBOARD);
-    });
+    Step([] { Paste_Photo(200, 300); });
     ASSERT_EQ(Selection_Count(), 1);
   };
   const struct {
@@ -808,12 +793,7 @@ TEST_F(Readouts, SnapshotOfAnOpenDocumentWithRulersStatusAndEcho) {
 class LayerStatusSession : public press::PressedProgram {
  protected:
   LayerStatusSession() : press::PressedProgram("layer-status") {}
-  static void Run(const std::string& lines) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(lines, "layer-status", err)) << err;
-    press::Pump();
-  }
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines)); }
 };
 
 TEST_F(LayerStatusSession, AnotherProjectOpensWithAnEmptyLayerStatus) {
@@ -822,13 +802,7 @@ TEST_F(LayerStatusSession, AnotherProjectOpensWithAnEmptyLayerStatus) {
   const std::string other = dir_ + "/other.CD4";
   ASSERT_TRUE(Write_Project(other));
   Step([] { SV_Set_Enum(SV_PHASE, PHOTO_PHASE); });
-  Step([] {
-    a_masked_gworld mw;
-    Null_MW(mw);
-    mw.bounds = Rect{0, 0, 40, 60};
-    ASSERT_EQ(New_GWorld(mw.bounds, 32, nullptr, mw.fore), noErr);
-    Photo_Paste(mw, SOURCE_CLIPBOARD);
-  });
+  Step([] { Paste_Photo(40, 60); });
   ASSERT_EQ(Selection_Count(), 1);
   Config_All();
   press::Pump();
@@ -846,8 +820,7 @@ TEST_F(LayerStatusSession, AnotherProjectOpensWithAnEmptyLayerStatus) {
   ASSERT_FALSE(EmptyRect(column));
   EXPECT_STREQ(g_ph_status, "");
   int32 w = 0, h = 0;
-  std::vector<uint32> px;
-  ASSERT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
+  const std::vector<uint32> px = press::Window_Pixels(w, h);
   int written = 0;
   for (int y = column.top; y < column.bottom; ++y)
     for (int x = column.left; x < column.right; ++x) written += programshot::Px(px, w, x, y) != 0xC0C0C0 ? 1 : 0;
@@ -863,23 +836,10 @@ class NavigatorSession : public press::PressedProgram {
 };
 
 TEST_F(NavigatorSession, TheMiniatureFollowsADragWithoutGoingBlank) {
-  Open_Disc();
+  const Rect nav = Navigator_Of_A_Selected_Symbol();
   if (HasFatalFailure()) return;
-  Place_Selected_Symbol();
-  if (HasFatalFailure()) return;
-  const Rect nav = programshot::Custom_Rect(CUSTOM_NAV);
   ASSERT_FALSE(EmptyRect(nav));
-  std::string err;
-  Host_Script_Set_Quit_At_End(false);
-  ASSERT_TRUE(Host_Script_Load_Text(Shot_Line("1-before", 80) +
-                                        Drag_Thumb_And_Move_On(SYMBOL_SIZE_SLIDER, "2-mid-drag", "3-moving-on") +
-                                        Shot_Line("4-rested", 120),
-                                    "navigator", err))
-      << err;
-  press::Pump(Do_Idle);
-  const programshot::Shot before = Read("1-before"), mid = Read("2-mid-drag"), moving = Read("3-moving-on"),
-                          rested = Read("4-rested");
-  if (HasFailure()) return;
-  programshot::Expect_Navigator_Follows(before, mid, moving, rested, nav);
+  ASSERT_TRUE(press::Run_Lines(Navigator_Walk(), Do_Idle));
+  Expect_Navigator_Followed(nav);
 }
 }  // namespace

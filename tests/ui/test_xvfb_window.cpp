@@ -294,26 +294,18 @@ TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
       << "the display does not show what the program drew (see " << shots_ << " and " << screen << ")";
 }
 
-
 // The navigator on the desktop backend while a person drags the Size slider
 // of a symbol and moves on over the view without resting: its miniature is
 // there through the drag and shows the shrunk symbol once the drag is over.
 TEST_F(XvfbSession, TheNavigatorFollowsADragWithoutGoingBlank) {
-  Open_Disc();
+  const Rect nav = Navigator_Of_A_Selected_Symbol();
   if (HasFatalFailure()) return;
-  Place_Selected_Symbol();
-  if (HasFatalFailure()) return;
-  const Rect nav = programshot::Custom_Rect(CUSTOM_NAV);
   ASSERT_FALSE(EmptyRect(nav));
   const std::string project = dir_ + "/symbol.CD4";
   ASSERT_TRUE(Write_Project(project));
   Run_Sdl("wait 60\n" + Phase_Click(SYMBOL_PHASE) + "wait 10\n" + labelsession::Menu(MENU_EDIT + EDIT_SELECT_ALL) +
-              Shot_Line("1-before", 80) + Drag_Thumb_And_Move_On(SYMBOL_SIZE_SLIDER, "2-mid-drag", "3-moving-on") +
-              Shot_Line("4-rested", 120) + "quit\n",
+              Navigator_Walk() + "quit\n",
           project);
-  const programshot::Shot before = Read("1-before"), mid = Read("2-mid-drag"), moving = Read("3-moving-on"),
-                          rested = Read("4-rested");
-  if (HasFailure()) return;
-  programshot::Expect_Navigator_Follows(before, mid, moving, rested, nav);
+  Expect_Navigator_Followed(nav);
 }
 }  // namespace
