@@ -747,6 +747,10 @@ TEST_F(ControlSweep, AStandardMediumShowsItsOuterDiameterDimmed) {
     OffsetRect(plus, node.left, node.top);
     int32 w = 0, h = 0;
     const std::vector<uint32> shown = Window(w, h);
+    std::string why;
+    EXPECT_TRUE(Host_Write_PNG(shots_ + "/outer-diameter-medium-" + std::to_string(medium) + ".png", shown.data(), w,
+                               h, why))
+        << why;
     int black = 0;
     for (int y = label.top; y < label.bottom; ++y)
       for (int x = label.left; x < label.right; ++x) black += programshot::Px(shown, w, x, y) == 0 ? 1 : 0;
