@@ -13,6 +13,9 @@ PACKAGES=(
   # fonts the art generator draws glyphs from (art/fonts.txt, licences in art/NOTICE);
   # the text tests pin every DejaVu face, core and extra
   fonts-dejavu-core fonts-dejavu-extra fonts-font-awesome fonts-noto-core
+  # symbol faces whose letters' codes draw symbols (and text faces beside them), for the
+  # tests of the font list
+  fonts-urw-base35
   # independent readers and writers of image files, the oracles of the image tests
   netpbm imagemagick libjpeg-turbo-progs
   # a print spooler of the tests' own with a PDF queue, and readers of the PDFs printed

@@ -126,3 +126,45 @@ inline std::string No_DejaVu_Message() {
   const std::string missing = Missing_DejaVu();
   return missing.empty() ? "the pinned DejaVu configuration could not be written" : missing;
 }
+
+// The URW fonts of the PostScript base set: among their text faces a
+// dingbats face (D050000L) and a symbol face (Standard Symbols PS) whose
+// letters' codes draw symbols.
+inline const std::string kUrwDir = "/usr/share/fonts/opentype/urw-base35";
+inline std::string Missing_Urw() {
+  for (const char* file : {"D050000L.otf", "StandardSymbolsPS.otf", "NimbusSans-Regular.otf"})
+    if (access((kUrwDir + "/" + file).c_str(), R_OK) != 0)
+      return "the font " + kUrwDir + "/" + file +
+             " is missing: package fonts-urw-base35 brings it (scripts/setup.sh installs it)";
+  return "";
+}
+
+// The DejaVu fonts and the URW fonts in force (a configuration written in
+// the pinned folder) until the guard goes, when the DejaVu fonts alone are
+// again. Use() fails when either is missing.
+class DejaVuAndUrwFonts {
+ public:
+  ~DejaVuAndUrwFonts() {
+    if (!pinned_.empty()) {
+      setenv("FONTCONFIG_FILE", pinned_.c_str(), 1);
+      Host_Fonts_Reset();
+    }
+  }
+  bool Use() {
+    if (!Pin_DejaVu() || !Missing_Urw().empty()) return false;
+    pinned_ = std::getenv("FONTCONFIG_FILE");
+    const std::string& dir = Pinned_DejaVu().Dir();
+    const std::string conf = dir + "/urw.conf";
+    std::ofstream out(conf);
+    out << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << kDejaVuDir << "</dir>\n  <dir>" << kUrwDir
+        << "</dir>\n  <cachedir>" << dir << "/cache-urw</cachedir>\n</fontconfig>\n";
+    out.close();
+    if (!out) return false;
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    Host_Fonts_Reset();
+    return true;
+  }
+
+ private:
+  std::string pinned_;
+};

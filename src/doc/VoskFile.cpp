@@ -30,8 +30,8 @@ constexpr int16 STR_SAVE_AS = 6;
 constexpr int16 STR_DONT_SAVE = 33;
 constexpr int16 STR_SAVE = 34;
 constexpr int16 STR_CANCEL = 105;
-constexpr int16 STR_REVERT = 56;
-constexpr int16 STR_DONT_REVERT = 57;
+constexpr int16 STR_REVERT = 600;
+constexpr int16 STR_DONT_REVERT = 601;
 constexpr int16 STR_OPEN = 120;
 
 // The questions' prompts.

@@ -117,6 +117,31 @@ int32 Count_Symbol_Block(const FcCharSet* cs) {
   return n;
 }
 
+FT_Face Open_Face(const std::string& file, int32 index);
+
+// Whether the face's letters' codes draw symbols: a PostScript face with an
+// encoding of its own and none of the standard ones, or a face with a
+// symbol character map, both read by fontconfig into the codes below
+// U+0100 (a text face covers characters beyond them: dashes, quotes,
+// ligatures, other Latin letters). Only such faces are opened.
+bool Symbol_Encoded(const Face& f) {
+  if (!f.chars) return false;
+  FcChar32 low = 0;
+  for (FcChar32 c = 0; c < 0x100; ++c) low += FcCharSetHasChar(f.chars, c) ? 1 : 0;
+  if (FcCharSetCount(f.chars) != low) return false;
+  FT_Face face = Open_Face(f.file, f.index);
+  if (!face) return false;
+  bool custom = false, standard = false, symbol = false;
+  for (int32 i = 0; i < face->num_charmaps; ++i) {
+    const FT_Encoding e = face->charmaps[i]->encoding;
+    custom = custom || e == FT_ENCODING_ADOBE_CUSTOM;
+    standard = standard || e == FT_ENCODING_ADOBE_STANDARD || e == FT_ENCODING_ADOBE_LATIN_1;
+    symbol = symbol || e == FT_ENCODING_MS_SYMBOL;
+  }
+  FT_Done_Face(face);
+  return symbol || (custom && !standard);
+}
+
 bool Has_Lang(const FcLangSet* ls, const char* lang) {
   return ls && FcLangSetHasLang(ls, reinterpret_cast<const FcChar8*>(lang)) == FcLangEqual;
 }
@@ -129,7 +154,7 @@ void Classify(Family& fam) {
   const FcLangSet* ls = f->langs;
   const FcCharSet* cs = f->chars;
   bool symbol = false;
-  if (cs && Count_Symbol_Block(cs) >= 32) {
+  if (cs && (Count_Symbol_Block(cs) >= 32 || Symbol_Encoded(*f))) {
     fam.charset = SYMBOL_CHARSET;
     symbol = true;
   } else if (Has_Lang(ls, "ja")) {

@@ -7,7 +7,9 @@
 // and a pitch-and-family byte in GDI's terms, derived from what the faces
 // cover:
 //   SYMBOL_CHARSET    the face maps at least 32 codes of U+F020..U+F0FF (the
-//                     private-use block symbol fonts put their glyphs in);
+//                     private-use block symbol fonts put their glyphs in),
+//                     or its letters' codes draw symbols (a PostScript face
+//                     of an encoding of its own, a symbol character map);
 //   SHIFTJIS_CHARSET, HANGUL_CHARSET, GB2312_CHARSET, CHINESEBIG5_CHARSET
 //                     the face covers Japanese, Korean, simplified or
 //                     traditional Chinese (checked in that order);

@@ -133,7 +133,9 @@ void Classify_Font_Item(a_family_item& item) {
   if (item.charset == SHIFTJIS_CHARSET) item.attrib |= Attrib_Bit(IS_ASIAN_FONT);
   else if (item.charset != ANSI_CHARSET && item.charset != OEM_CHARSET)
     item.attrib |= Attrib_Bit(IS_NONROMAN_FONT);
-  if (Is_Pi_Font_Name(name)) item.attrib |= Attrib_Bit(IS_PI_FONT);
+  // A symbol font goes by its name, or by its character set where its name
+  // is none the list knows (the symbol fonts of this system).
+  if (Is_Pi_Font_Name(name) || item.charset == SYMBOL_CHARSET) item.attrib |= Attrib_Bit(IS_PI_FONT);
   if (Is_Special_Font_Name(name)) item.attrib |= Attrib_Bit(IS_SP_FONT);
   item.order = 1;
   if (item.attrib & Attrib_Bit(IS_ASIAN_FONT)) item.order = os_language == JAPANESE ? 0 : 2;

@@ -886,12 +886,14 @@ void Ask_Stamp_Browser() {
 void Ask_Stamp_Category() { Ask_Stamp_Browser(); }
 
 void Bar_Index_Draw(const Rect& bounds, a_pixt* pixt) {
-  const a_oneshot_item& item = g_oneshots[BAR_INDEX_BUTTON];
-  if (pixt != nullptr && pixt->bits != nullptr)
-    Pixt_DrawPartial(*pixt, item.src_rect, bounds, item.translucent ? ALPHA : transparent, nullptr);
+  // The number stands alone on the button's bare face (the index icon's
+  // squares would run through its strokes), in the panels' bold letters.
+  const a_oneshot_item& face = g_oneshots[BAR_NOINDEX_BUTTON];
+  if (pixt != nullptr && pixt->bits != nullptr && face.src_pixtx == g_oneshots[BAR_INDEX_BUTTON].src_pixtx)
+    Pixt_DrawPartial(*pixt, face.src_rect, bounds, face.translucent ? ALPHA : transparent, nullptr);
   char number[8];
   const int n = std::snprintf(number, sizeof number, "%d", int(Bar_CalcSequence()));
-  SetFont(gs.font_12pt);
+  SetFont(gs.font_14pt);
   SetForeColor(0, 0, 0);
   {
     const Transparent_Text transparent;
@@ -1080,8 +1082,13 @@ void Make_Font_Thumbnail(uint32 fontx) {
     ui.effects = 0;
     int16 x = 2;
     if ((attrib & Attrib_Bit(IS_PI_FONT)) != 0) {
-      static constexpr UniChar kSquare[] = {0x25AA, ' '};
-      x = Draw_Run(ui, x, baseline, kSquare, 2);
+      // The small black square that marks a symbol font, painted (the
+      // interface font may have no glyph for it) at the letters' middle.
+      constexpr int16 kSquare = 5;
+      const int16 top = int16(baseline - kThumbnailSize / 3 - kSquare / 2);
+      PaintRect(Rect{top, int16(x + 1), int16(top + kSquare), int16(x + 1 + kSquare)});
+      static constexpr UniChar kBlank[] = {' '};
+      x = Draw_Run(ui, int16(x + 1 + kSquare), baseline, kBlank, 1);
     }
     x = Draw_Run(ui, x, baseline, name, nlen);
     // What a few letters look like in a symbol font.

@@ -161,7 +161,9 @@ void Config_All_Editing() {
   // The layer bar of the photo and symbol phases covers its area.
   const bool bare = gs.curr_phase == PHOTO_PHASE || gs.curr_phase == SYMBOL_PHASE;
   Node_Add_Division(NFT[BAR_DIV_NODE], lay.bar, bare ? DECORATION_NOPAINT : DECORATION_SOLIDCOLOR, kBarGray);
-  if (!Is_Empty(lay.corner)) Add_Unpainted(CORNER_DIV_NODE, lay.corner);
+  // The zoom grid's artwork lets the panels' light stripe through: the
+  // corner shows it under the grid as the tool panel does.
+  if (!Is_Empty(lay.corner)) Node_Add_Division(NFT[CORNER_DIV_NODE], lay.corner, DECORATION_STRIPED, kWhite);
   Config_BSide();
   Add_Unpainted(EDIT_DIV_NODE, lay.edit);
   Config_EditArea();

@@ -26,6 +26,7 @@
 #include "controls/VoskDelt.h"
 #include "ui/VoskIntf.h"
 #include "ui/VoskMenu.h"
+#include "ui/VoskStus.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ void Delta_Doc_Open(bool8 /*old*/) {
     SV_Set_Enum(SV_PHASE, NODOC_PHASE);
     Cursor_Set_Shape(ARROW_CURSOR);
   }
+  // What the layer bar's column said belonged to the other document.
+  Intf_PStatus_Set(CStrSpan(""));
 }
 
 void Delta_Language(int16 /*old*/) { Node_Inval(0); }

@@ -83,8 +83,8 @@ constexpr a_oneshot_row kOneShotRows[] = {
     {ONESHOT(PROJ_NEW_BUTTON), .inert = kNoPanel},
     {ONESHOT(EXL_PREV_BUTTON), .action = P(Do_Example_Arrow_L)},
     {ONESHOT(EXL_NEXT_BUTTON), .action = P(Do_Example_Arrow_R)},
-    {ONESHOT(PRINT_SETUP_BUTTON), .action = P(Print_Setup)},
-    {ONESHOT(PRINT_BUTTON), .action = PV(Print_Doc)},
+    {ONESHOT(PRINT_SETUP_BUTTON), .stringx = 603, .action = P(Print_Setup)},
+    {ONESHOT(PRINT_BUTTON), .stringx = 602, .action = PV(Print_Doc)},
     {ONESHOT(PRINT_TEMPLATE_LABEL), .inert = kNoPanel},
     {ONESHOT(PRINT_TEMPLATE_BUTTON), .action = P(Print_Doc_Template)},
     {ONESHOT(PRINT_TEST_BUTTON), .stringx = 310, .action = PV(Print_Test)},
@@ -141,7 +141,7 @@ constexpr a_oneshot_row kOneShotRows[] = {
     {ONESHOT(PHOTO_REPLACE_BUTTON), .stringx = 318, .action = P(Photo_Replace)},
     {ONESHOT(PHOTO_COLLAGE_BUTTON), .stringx = 321, .action = P(Pack_New)},
     {ONESHOT(PHOTO_CROP_BUTTON), .stringx = 322, .action = P(Photo_Crop)},
-    {ONESHOT(PHOTO_FIX_BUTTON), .action = P(Photo_Fix)},
+    {ONESHOT(PHOTO_FIX_BUTTON), .stringx = 606, .action = P(Photo_Fix)},
     {ONESHOT(PHOTO_FLIPX_BUTTON), .stringx = 35, .action = P(Photo_FlipX)},
     {ONESHOT(PHOTO_FLIPY_BUTTON), .stringx = 36, .action = P(Photo_FlipY)},
     {ONESHOT(PHOTO_INVERT_BUTTON), .stringx = 117, .action = P(Photo_Invert)},
@@ -156,10 +156,10 @@ constexpr a_oneshot_row kOneShotRows[] = {
     {ONESHOT(PACK_DUP_BUTTON), .stringx = 258, .action = P(Pack_DupSlot), .embed = true},
     {ONESHOT(PACK_CLEAR_BUTTON), .stringx = 259, .action = P(Pack_ClearSlot), .embed = true},
     {ONESHOT(PHOTO_OUTLINE_COLOR), .inert = kNoPanel},
-    {ONESHOT(GRIDLINES_CENTER_BUTTON), .action = P(GridLines_Center)},
+    {ONESHOT(GRIDLINES_CENTER_BUTTON), .stringx = 604, .action = P(GridLines_Center)},
     {ONESHOT(FLEXSTICK_OK_BUTTON), .stringx = 407, .state = P(Calc_Flex_OK_Vis), .action = P(FlexStick_Write_Job), .embed = true},
     {ONESHOT(FLEXLABEL_OK_BUTTON), .stringx = 8, .action = P(FlexLabel_Write_Job), .embed = true},
-    {ONESHOT(QCOMBO_RESET_BUTTON), .action = P(QCombo_Reset)},
+    {ONESHOT(QCOMBO_RESET_BUTTON), .stringx = 605, .action = P(QCombo_Reset)},
     {ONESHOT(QCOMBO_ALL_BUTTON), .stringx = 410, .action = P(QCombo_All)},
     {ONESHOT(PLAYBACK_BUTTON), .inert = kNoPanel},
 };
@@ -185,10 +185,10 @@ constexpr a_toggle_row kToggleRows[] = {
     {TOGGLE(GRIDLINES_TOGGLE), .stringx = 332, .proc = P(GridLines_Toggle)},
     {TOGGLE(CUTLINES_TOGGLE), .stringx = 333, .proc = P(CutLines_Toggle)},
     {TOGGLE(RULERS_TOGGLE), .stringx = 334, .proc = P(Rulers_Toggle)},
-    {TOGGLE(FLEX_BURN_TOGGLE), .proc = P(Flex_Burn_Toggle)},
-    {TOGGLE(FLEX_PRINT_TOGGLE), .proc = P(Config_Tools)},
+    {TOGGLE(FLEX_BURN_TOGGLE), .stringx = 607, .proc = P(Flex_Burn_Toggle)},
+    {TOGGLE(FLEX_PRINT_TOGGLE), .stringx = 608, .proc = P(Config_Tools)},
     {TOGGLE(FLEX_GRAY_TOGGLE), .stringx = 411, .state = P(Calc_Is_Flex_Printing), .proc = P(Curr_Unit_PostRender)},
-    {TOGGLE(FLEX_VERIFY_TOGGLE), .state = P(Calc_Is_Flex_Burning), .inert = kJob},
+    {TOGGLE(FLEX_VERIFY_TOGGLE), .stringx = 609, .state = P(Calc_Is_Flex_Burning), .inert = kJob},
 };
 constexpr a_grid_row kGridRows[] = {
     {GRID(PROJ_AGE_GRID), .stringx = 261, .select = P(Delta_Proj_Age), .embed = true},
@@ -206,13 +206,13 @@ constexpr a_grid_row kGridRows[] = {
     {GRID(GRAD_KIND_GRID), .stringx = 69, .select = P(Grad_Kind_Select)},
     {GRID(GRAD_DIR_GRID), .stringx = 41, .select = P(Grad_Dir_Select)},
     {GRID(SYMMETRY_KIND_GRID), .stringx = 82, .select = P(Symmetry_Select)},
-    {GRID(ERASER_GRID), .select = P(Config_Tools)},
+    {GRID(ERASER_GRID), .stringx = 620, .select = P(Config_Tools)},
     {GRID(SPRAY_KIND_GRID), .stringx = 78, .inert = kPaint},
-    {GRID(MARQ_KIND_GRID), .stringx = 75, .select = P(Config_Tools)},
+    {GRID(MARQ_KIND_GRID), .stringx = 615, .select = P(Config_Tools)},
     {GRID(MARQ_CUT_GRID), .stringx = 85, .inert = kPaint},
     {GRID(MARQ_TRANSP_GRID), .stringx = 87, .inert = kPaint},
     {GRID(TOOL_GRID), .stringx = 51, .statevar = SV_TOOL_SELECTION, .keys = P(Tools_KeyFilter)},
-    {GRID(BRUSH_SHAPE_GRID), .select = P(Brush_Select)},
+    {GRID(BRUSH_SHAPE_GRID), .stringx = 640, .select = P(Brush_Select)},
     {GRID(FROM_CORNER_GRID), .stringx = 291, .inert = kPaint},
     {GRID(ZOOM_GRID), .stringx = 293, .statevar = SV_ZOOM_IX},
     {GRID(TAG_PALETTE), .stringx = 298, .state = P(Calc_Hilite_Palette), .select = P(Bar_Jump_Palette)},
@@ -230,7 +230,7 @@ constexpr a_grid_row kGridRows[] = {
     {GRID(TAG_SYMB_COLOR), .stringx = 308, .state = P(Calc_Hilite_Symb_Color), .select = P(Bar_Jump_Symb_Color)},
     {GRID(TAG_CANVAS), .stringx = 309, .state = P(Calc_Hilite_Canvas), .select = P(Bar_Jump_Canvas)},
     {GRID(TAG_GLYPHS), .stringx = 374, .state = P(Calc_Hilite_Glyphs), .select = P(Bar_Jump_Glyphs)},
-    {GRID(RULERS_UNITS_GRID), .select = P(Rulers_Delta_Units)},
+    {GRID(RULERS_UNITS_GRID), .stringx = 670, .select = P(Rulers_Delta_Units)},
 };
 constexpr a_slider_row kSliderRows[] = {
     {SLIDER(NULL_SLIDER), .inert = kNoPanel},
@@ -321,7 +321,7 @@ constexpr a_slider_row kSliderRows[] = {
     {SLIDER(GRIDLINES_DASH_SLIDER), .action = P(GridLines_Delta), .trak = P(GridLines_Delta)},
     {SLIDER(GRIDLINES_OPACITY_SLIDER), .action = P(GridLines_Delta), .trak = P(GridLines_Delta)},
     {SLIDER(PRINT_INNERD_SLIDER), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
-    {SLIDER(PRINT_OUTERD_SLIDER), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
+    {SLIDER(PRINT_OUTERD_SLIDER), .state = P(Calc_OuterD_Vis), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
     {SLIDER(PRINT_BIZSIDE_SLIDER), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
     {SLIDER(PRINT_WIDTH_SLIDER), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
     {SLIDER(PRINT_HEIGHT_SLIDER), .action = P(Jump_Print_Adjust), .trak = P(Delta_Print_Adjust), .stop = P(Final_Print_Adjust)},
@@ -563,6 +563,14 @@ a_tri_state Calc_Flex_OK_Vis(int16) {
 }
 
 a_tri_state Calc_Override_Vis(int16) { return Is_Text_Range() ? PLAIN_BUTTON : HIDDEN_BUTTON; }
+
+a_tri_state Calc_OuterD_Vis(int16) {
+  // The media slots in the order of PRINT_MEDIA_GRID: hub printable, standard, custom.
+  constexpr int16 kCustomMedium = 2;
+  const a_direct_print_kind kind = Calc_Direct_Print_Kind();
+  const bool round = kind == CD_DIRECT || kind == MINICD_DIRECT || kind == HOCKEY_DIRECT;
+  return g_doc.doc_open && round && g_doc.doc_mediax != kCustomMedium ? DIM_BUTTON : PLAIN_BUTTON;
+}
 
 bool8 Calc_Hilite_PaletteD(int16) { return true; }
 

@@ -251,6 +251,10 @@ a_tri_state Calc_Is_Flex_Printing(int16 arg);
 a_tri_state Calc_Flex_OK_Vis(int16 arg);
 // Plain while a text range is selected in the text editor, else hidden.
 a_tri_state Calc_Override_Vis(int16 arg);
+// The print panel's outer diameter: dimmed for a round disc of the hub
+// printable or the standard medium (its outer diameter is the disc's, shown
+// and not to be changed), plain for a custom medium.
+a_tri_state Calc_OuterD_Vis(int16 arg);
 // The plain colour tag is always current.
 bool8 Calc_Hilite_PaletteD(int16 element);
 // The text size's step: 1, or with Shift to the next standard size (4, 5 ..

@@ -537,21 +537,15 @@ void Draw_Grid_Cell(const a_node_rec& n, a_grid_enum ix, int16 e) {
   Draw_Embed_String(item, e, current ? HILITE_BUTTON : PLAIN_BUTTON, cell);
 }
 
-void Paint_Grid_Node(int16 nx) {
-  const a_node_rec* n = Curr(nx);
-  if (n == nullptr || !Is_Grid(n->grid_ix)) return;
-  if (gs.controller == STEALTH) {
-    Node_Inval3(nx);
-    return;
-  }
-  if (gs.controller == GHOST2) return;
-  if (!Begin_Node_Draw(nx)) return;
-  const a_grid_enum ix = n->grid_ix;
+// The whole grid at node n into the current port: its background, every
+// cell in order, then the artwork's shadow along its right and bottom.
+void Draw_Grid(const a_node_rec& n) {
+  const a_grid_enum ix = n.grid_ix;
   const a_grid_item& item = g_grid[ix];
-  const Rect b = n->nbounds;
-  Draw_Node_Background(n->loc, b);
+  const Rect b = n.nbounds;
+  Draw_Node_Background(n.loc, b);
   const int16 count = Grid_Elements(ix);
-  for (int16 e = 0; e < count; ++e) Draw_Grid_Cell(*n, ix, e);
+  for (int16 e = 0; e < count; ++e) Draw_Grid_Cell(n, ix, e);
   const int16 s = item.grid_shadow;
   if (s > 0) {
     const Rect& a = item.src_rect;
@@ -561,7 +555,47 @@ void Paint_Grid_Node(int16 nx) {
     Draw_Artwork(item, Rect{int16(a.bottom - s), a.left, a.bottom, a.right},
                  Rect{int16(b.bottom - s), b.left, b.bottom, b.right}, mode);
   }
+}
+
+void Paint_Grid_Node(int16 nx) {
+  const a_node_rec* n = Curr(nx);
+  if (n == nullptr || !Is_Grid(n->grid_ix)) return;
+  if (gs.controller == STEALTH) {
+    Node_Inval3(nx);
+    return;
+  }
+  if (gs.controller == GHOST2) return;
+  if (!Begin_Node_Draw(nx)) return;
+  Draw_Grid(*n);
   End_Node_Draw();
+}
+
+// The part r of the grid at node nx brought up to date on the screen. Cells
+// overlap their neighbours (the current one's frame runs into them) and the
+// artwork lets the background through, so a cell drawn over what was there
+// would leave the old current cell's frame behind: the grid is painted
+// afresh off screen, as a whole paint of the window paints it, and r copied.
+void Paint_Grid_Part(int16 nx, const Rect& r) {
+  const a_node_rec* n = Curr(nx);
+  if (n == nullptr || n->nowner == nullptr || !Is_Grid(n->grid_ix)) return;
+  Rect part;
+  if (!SectRect(r, n->nbounds, part)) return;
+  Push_Window(n->nowner);
+  a_off_area area{};
+  Off_Open(n->nbounds, area);
+  if (area.gworld == nullptr) {
+    // No memory for the world: the window is painted over instead.
+    Off_Close(area);
+    Pop_Window();
+    Inval_In(n->nowner, part);
+    return;
+  }
+  Off_Push(area);
+  Draw_Grid(*n);
+  Off_Pop();
+  Off_UpdateRect(part, part);
+  Off_Close(area);
+  Pop_Window();
 }
 
 void Paint_Custom_Node(int16 nx) {
@@ -1563,9 +1597,7 @@ void Grid_Paint1(bool8 offscreen, a_grid_enum ix, int16 element) {
     return;
   }
   if (gs.controller == GHOST2) return;
-  if (!Begin_Node_Draw(nx)) return;
-  Draw_Grid_Cell(*n, ix, element);
-  End_Node_Draw();
+  Paint_Grid_Part(nx, Screen_Cell(*n, ix, element));
 }
 
 // --- Input -------------------------------------------------------------------------------
@@ -1815,12 +1847,25 @@ void Custom_PushOff(int16 customx) { Node_PushOff(Is_Custom(customx) ? g_custom[
 
 void Font_Cache_Tick() { (void)Font_Cache_Step(); }
 
+namespace {
+
+// A miniature gone stale (a drag changed the unit) is made again once the
+// drag is over.
+void Nav_Refresh() {
+  if (g_doc.doc_open && g_nav.pix_dirty && !t.status_sizing && !t.status_tracking) Nav_Recalc_Pix();
+}
+
+}  // namespace
+
 void Status_Tick() {
   Annot_Tick();
   if (int32(TickCount()) - Status_Due() >= 0) Status_ReCalc();
+  // Not only when the pointer comes to rest: a person who moves on after a
+  // drag sees the navigator follow at once.
+  Nav_Refresh();
 }
 
 void Nav_Tick() {
   if (g_intf_nav_observer != nullptr) g_intf_nav_observer();
-  if (g_doc.doc_open && g_nav.pix_dirty && !t.status_sizing && !t.status_tracking) Nav_Recalc_Pix();
+  Nav_Refresh();
 }

@@ -319,6 +319,11 @@ void Slider_Track(bool8 enterf, bool8 leavef, const a_mousestroke& stroke, int16
 
 void Slider_MouseDown(const a_mousestroke& stroke, a_slider_part part) {
   if (!qq.active) return;
+  // A dimmed slider shows a value that is not to be changed.
+  if (Slider_Get_State(qq.sliderx) >= DIM_BUTTON) {
+    Sound_Effect(SND_NULL);
+    return;
+  }
   const bool8 big = (stroke.mods & Keymod_Bit(SHIFTKEY)) != 0;
   const bool8 tiny = (stroke.mods & Keymod_Bit(OPTIONKEY)) != 0;
   switch (part) {
@@ -441,7 +446,7 @@ void Do_Reset() {
 }
 
 void Slider_Via_Keyboard(int16 slider, bool8 shift, bool8 ctrl, bool8 upwards) {
-  if (!Is_Slider(slider) || g_sliders[slider].nodex == 0) {
+  if (!Is_Slider(slider) || g_sliders[slider].nodex == 0 || Slider_Get_State(slider) >= DIM_BUTTON) {
     Sound_Effect(SND_NULL);
     return;
   }

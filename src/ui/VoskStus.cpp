@@ -483,7 +483,9 @@ Point NavToCell(Point pt) {
 void Nav_Paint(const Rect& r) {
   Custom_PushOff(CUSTOM_NAV);
   Paint24(kNavBack, r);
-  if (g_nav.mini_pix != nullptr && !g_nav.pix_dirty) {
+  // A miniature gone stale still shows until idle time makes it again: the
+  // navigator never goes blank while a drag changes the unit.
+  if (g_nav.mini_pix != nullptr) {
     Rect src = g_nav.doc;
     OffsetRect(src, int16(-g_nav.tot.h), int16(-g_nav.tot.v));
     Port_To_Port(g_nav.mini_pix, nullptr, src, g_nav.doc, srcCopy, nullptr);

@@ -504,6 +504,31 @@ TEST(HostFont, SymbolMapReachedThroughTheF000Block) {
   EXPECT_EQ(Host_Font_Family_Count(), 7);
 }
 
+// Faces whose letters' codes draw symbols are of the symbol character set,
+// as those whose symbols lie in the U+F000 block are: the dingbats and the
+// Greek symbol face of the URW set, not its text faces.
+TEST(HostFont, FacesWhoseLettersAreSymbolsAreSymbolFonts) {
+  DejaVuAndUrwFonts fonts;
+  if (!fonts.Use()) GTEST_FAIL() << (Missing_Urw().empty() ? No_DejaVu_Message() : Missing_Urw());
+  std::vector<Family> fams;
+  EnumFontFamiliesW(nullptr, nullptr, Collect, intptr_t(&fams));
+  const struct {
+    const char* name;
+    uint8 charset;
+  } cases[] = {{"D050000L", SYMBOL_CHARSET},
+               {"Standard Symbols PS", SYMBOL_CHARSET},
+               {"Nimbus Sans", ANSI_CHARSET},
+               {"Nimbus Roman", ANSI_CHARSET},
+               {"DejaVu Sans", ANSI_CHARSET}};
+  for (const auto& c : cases) {
+    const Family* f = nullptr;
+    for (const Family& each : fams)
+      if (each.name == U(c.name)) f = &each;
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(f->charset, c.charset) << c.name;
+  }
+}
+
 TEST(HostFont, ObjectsAndBadArguments) {
   REQUIRE_DEJAVU();
   EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);

@@ -246,6 +246,8 @@ TEST_F(SysFontTest, ClassificationAndOrder) {
       {"Symbol Neu Pro", ANSI_CHARSET, Attrib_Bit(IS_PI_FONT), 3, 3},
       {"Wingdings 3", SYMBOL_CHARSET, Attrib_Bit(IS_PI_FONT) | Attrib_Bit(IS_NONROMAN_FONT), 3, 3},
       {"Petrucci", ANSI_CHARSET, Attrib_Bit(IS_PI_FONT), 3, 3},
+      // A symbol font by its character set, whatever its name.
+      {"D050000L", SYMBOL_CHARSET, Attrib_Bit(IS_PI_FONT) | Attrib_Bit(IS_NONROMAN_FONT), 3, 3},
       {"symbol", ANSI_CHARSET, 0, 1, 1},  // prefixes keep their case
       {"Mangal", DEFAULT_CHARSET, Attrib_Bit(IS_SP_FONT) | Attrib_Bit(IS_NONROMAN_FONT), 1, 1},
       {"GB18030 Bitmap", GB2312_CHARSET, Attrib_Bit(IS_SP_FONT) | Attrib_Bit(IS_NONROMAN_FONT), 1, 1},

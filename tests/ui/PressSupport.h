@@ -133,6 +133,24 @@ inline void Pump(void (*idle)() = nullptr) {
   if (gs.outer_window != nullptr) UpdateWindow(gs.outer_window);
 }
 
+// Script lines run as the main loop runs them (idle: its idle work, run
+// whenever no message waits, where tips come up); FALSE when they do not load.
+inline bool Run_Lines(const std::string& lines, void (*idle)() = nullptr) {
+  std::string err;
+  Host_Script_Set_Quit_At_End(false);
+  if (!Host_Script_Load_Text(lines, "lines", err)) return false;
+  Pump(idle);
+  return true;
+}
+
+// The main window's pixels (0xRRGGBB in the low bytes), w x h.
+inline std::vector<uint32> Window_Pixels(int32& w, int32& h) {
+  std::vector<uint32> px;
+  w = h = 0;
+  if (gs.outer_window != nullptr) Host_Window_Compose(gs.outer_window, px, w, h);
+  return px;
+}
+
 // The script's command at the middle of r of the main window.
 inline std::string At(const char* command, const Rect& r) {
   return std::string(command) + " " + std::to_string((r.left + r.right) / 2) + " " +

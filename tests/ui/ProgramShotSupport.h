@@ -26,7 +26,9 @@
 #include "doc/VoskPrin.h"
 #include "doc/VoskUndo.h"
 #include "objects/VoskBlok.h"
+#include "objects/VoskPhot.h"
 #include "objects/VoskSym.h"
+#include "pixel/DrawUtilMasked.h"
 #include "pixel/OPUtil.h"
 #include "controls/VoskDelt.h"
 #include "host/HostScript.h"
@@ -36,6 +38,7 @@
 #include "ui/VoskBar.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskIntf.h"
+#include "ui/VoskSlid.h"
 #include "ui/VoskStat.h"
 
 namespace programshot {
@@ -170,6 +173,15 @@ class PanelTree : public nodetest::NodeTree {
     ASSERT_EQ(Selection_Count(), 1);
     Config_All();
   }
+  // A photo of h x w pixels pasted into the open document, as the program
+  // pastes one (it comes selected alone).
+  static void Paste_Photo(int16 h, int16 w) {
+    a_masked_gworld mw;
+    Null_MW(mw);
+    mw.bounds = Rect{0, 0, h, w};
+    ASSERT_EQ(New_GWorld(mw.bounds, 32, nullptr, mw.fore), noErr);
+    Photo_Paste(mw, SOURCE_CLIPBOARD);
+  }
   bool Write_Project(const std::string& path) {
     FSSpec spec{};
     return Path_From_Text(spec, path.c_str()) && Doc_Write(FMT_DISC, spec);
@@ -194,6 +206,59 @@ class PanelTree : public nodetest::NodeTree {
     const std::string path = shots_ + "/" + name + ".png";
     std::filesystem::remove(path);
     return "wait " + std::to_string(ticks) + "\nsnapshot " + path + "\n";
+  }
+  // A document of the disc printer's layout with a symbol selected alone,
+  // for a walk of the navigator: where the navigator lies (empty when the
+  // panels show none).
+  Rect Navigator_Of_A_Selected_Symbol() {
+    Open_Disc();
+    if (::testing::Test::HasFatalFailure()) return Rect{0, 0, 0, 0};
+    Place_Selected_Symbol();
+    return Custom_Rect(CUSTOM_NAV);
+  }
+  // A person shrinking the symbol with its Size slider's thumb and moving on
+  // over the view without resting, in snapshots: before, halfway through the
+  // drag, after it while moving, and after a long rest.
+  std::string Navigator_Walk() {
+    return Shot_Line("1-before", 80) + Drag_Thumb_And_Move_On(SYMBOL_SIZE_SLIDER, "2-mid-drag", "3-moving-on") +
+           Shot_Line("4-rested", 120);
+  }
+  // The navigator (at nav) in the walk's snapshots: never blank (its
+  // miniature there halfway through the drag), and once the drag is over
+  // the miniature of the unit as it is now, as the long rest shows it.
+  void Expect_Navigator_Followed(const Rect& nav) {
+    const Shot before = Read("1-before"), mid_drag = Read("2-mid-drag"), moving = Read("3-moving-on"),
+               rested = Read("4-rested");
+    if (::testing::Test::HasFailure()) return;
+    constexpr uint32 kNavGround = 0xCCCCCC;
+    int miniature = 0, stale = 0;
+    for (int y = nav.top; y < nav.bottom; ++y)
+      for (int x = nav.left; x < nav.right; ++x) {
+        miniature += mid_drag.At(x, y) != kNavGround ? 1 : 0;
+        stale += moving.At(x, y) != rested.At(x, y) ? 1 : 0;
+      }
+    EXPECT_GT(miniature, (nav.right - nav.left) * (nav.bottom - nav.top) / 4) << "the navigator went blank in the drag";
+    EXPECT_EQ(stale, 0) << "after the drag the navigator shows the unit as it was (see " << shots_ << ")";
+    EXPECT_TRUE(moving.Differs(before, nav)) << "the drag changed what the navigator shows";
+  }
+  // A person dragging the thumb of a shown slider 96 pixels to the left,
+  // snapshot `mid` taken halfway, then moving the pointer on over the view,
+  // never resting as long as a second, and snapshot `after` taken meanwhile.
+  std::string Drag_Thumb_And_Move_On(a_slider_enum slider, const std::string& mid, const std::string& after) {
+    const Rect node = Node_Rect(g_sliders[slider].nodex);
+    Rect thumb = Slider_Part_Box(slider, PART_THUMB);
+    OffsetRect(thumb, node.left, node.top);
+    const Point grab = Middle(thumb);
+    std::string s = "down " + At(grab) + "\n";
+    for (int step = 1; step <= 8; ++step) {
+      s += "wait 3\nmove " + std::to_string(grab.h - 12 * step) + " " + std::to_string(grab.v) + "\n";
+      if (step == 4) s += Shot_Line(mid, 1);
+    }
+    s += "wait 3\nup " + std::to_string(grab.h - 96) + " " + std::to_string(grab.v) + "\n";
+    const Rect view = gs.views[0].bounds;
+    for (int step = 0; step < 20; ++step)
+      s += "wait 4\nmove " + std::to_string(view.left + 40 + 7 * step) + " " + std::to_string(view.top + 40) + "\n";
+    return s + Shot_Line(after, 2);
   }
   Shot Read(const std::string& name) {
     Shot s;

@@ -4,13 +4,16 @@
 // list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "FontTestSupport.h"
 #include "NodeTestSupport.h"
+#include "PressFixture.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskFunc.h"
 #include "doc/VoskHist.h"
@@ -26,11 +29,14 @@
 #include "platform/Quickdraw.h"
 #include "platform/SysErr.h"
 #include "platform/SysFont.h"
+#include "platform/SysUnicode.h"
 #include "platform/SysLoop.h"
+#include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "ui/VoskBar.h"
 #include "ui/VoskCurs.h"
 #include "ui/VoskIntf.h"
+#include "ui/VoskStat.h"
 #include "ui/VoskStus.h"
 
 namespace {
@@ -127,6 +133,30 @@ int g_selects = 0;
 void Count_Select() { ++g_selects; }
 int g_quits = 0;
 void Count_Quit() { ++g_quits; }
+
+// A font's name in the interface's letters (14-point, plain) as a font
+// sample writes it: black on white, on the baseline three quarters down a
+// cell FONT_CELL_V high and width wide, starting at x.
+GWorldPtr Name_In_Letters(const char* name, int16 width, int16 x) {
+  UniChar text[64];
+  const int32 n = std::min<int32>(int32(std::strlen(name)), 64);
+  for (int32 i = 0; i < n; ++i) text[i] = UniChar(name[i]);
+  a_fontspec letters = gs.font_12pt;
+  letters.size = 14;
+  letters.effects = 0;
+  GWorldPtr world = nullptr;
+  if (New_GWorld(Rect{0, 0, FONT_CELL_V, width}, 32, nullptr, world) != noErr) return nullptr;
+  Push_GWorld(world);
+  SetForeColor(255, 255, 255);
+  PaintRect(Rect{0, 0, FONT_CELL_V, width});
+  SetForeColor(0, 0, 0);
+  TextMode(srcOr);
+  Draw_Unicode_Text(letters, x, FONT_CELL_V * 3 / 4, text, n);
+  TextMode(srcCopy);
+  ForeColor(1);
+  Pop_GWorld();
+  return world;
+}
 
 class BarTest : public nodetest::NodeTree {
  protected:
@@ -619,21 +649,8 @@ TEST_F(BarTest, AFontThatCannotBeDrawnShowsItsNameAndCountsAsDone) {
   ASSERT_TRUE(Font_Cache_Box(last, box));
 
   // The sample is the name in the interface font, as drawn here.
-  GWorldPtr world = nullptr;
-  ASSERT_EQ(New_GWorld(Rect{0, 0, FONT_CELL_V, FONT_CELL_H}, 32, nullptr, world), noErr);
-  Push_GWorld(world);
-  SetForeColor(255, 255, 255);
-  PaintRect(Rect{0, 0, FONT_CELL_V, FONT_CELL_H});
-  SetForeColor(0, 0, 0);
-  TextMode(srcOr);
-  a_fontspec ui = gs.font_12pt;
-  ui.size = 14;
-  ui.effects = 0;
-  UniChar name[sizeof kGone];
-  for (size_t i = 0; i < sizeof kGone; ++i) name[i] = UniChar(kGone[i]);
-  Draw_Unicode_Text(ui, 2, FONT_CELL_V * 3 / 4, name, int32(sizeof kGone - 1));
-  TextMode(srcCopy);
-  Pop_GWorld();
+  GWorldPtr world = Name_In_Letters(kGone, FONT_CELL_H, 2);
+  ASSERT_NE(world, nullptr);
   const PixMap& samples = Font_Cache_Samples();
   const PixMap* want = Get_GWorld_PixMap(world);
   int differ = 0;
@@ -822,5 +839,135 @@ TEST_F(BarTest, TheCopyCounterStaysWithinItsThreeDigits) {
   EXPECT_EQ(g_doc.doc_ncopies, 9);
   g_doc.doc_ncopies = 0;
 }
+
+
+// The font bar of the text phase paged through by a person, with the URW
+// fonts installed: the fonts whose letters' codes draw symbols (the dingbats
+// and the symbol font) each show their name written in the interface's
+// letters (after the square that marks a symbol font), not drawn in their
+// own symbols.
+class FontBarSession : public press::PressedProgram {
+ protected:
+  FontBarSession() : press::PressedProgram("font-bar") {}
+  void SetUp() override {
+    press::PressedProgram::SetUp();
+    if (HasFatalFailure()) return;
+    if (!fonts_.Use()) GTEST_FAIL() << (Missing_Urw().empty() ? No_DejaVu_Message() : Missing_Urw());
+    // The program as started over these fonts: its grey tables (the font
+    // samples are grey pictures), its list, its own letters and the bars
+    // that count the fonts.
+    InitGray();
+    Bar_Stop();
+    Fonts_Stop();
+    Fonts_Init();
+    Init_Fonts();
+    Bar_Init();
+    Config_All();
+  }
+  DejaVuAndUrwFonts fonts_;
+};
+
+TEST_F(FontBarSession, SymbolFontsAreListedUnderTheirNamesInLetters) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
+  Config_All();
+  press::Pump();
+  ASSERT_EQ(gs.curr_bar, FONT_BAR);
+  const auto key = [](const char* combo) {
+    ASSERT_TRUE(press::Run_Lines(std::string("key ") + combo + "\nwait 2\n"));
+  };
+  const Rect area = programshot::Custom_Rect(CUSTOM_BAR);
+  for (const char* name : {"D050000L", "Standard Symbols PS"}) {
+    SCOPED_TRACE(name);
+    const uint32 fontx = Find_Font_Name(CStrSpan(name, std::strlen(name)));
+    ASSERT_NE(fontx, 0u);
+    EXPECT_NE(Get_Font_Attrib(fontx) & Attrib_Bit(IS_PI_FONT), 0) << "a symbol font";
+    // Paged from the first screenful to the one that shows the font.
+    key("{");
+    Rect cell;
+    for (int page = 0; page < 100 && !Bar_ID_To_Rect(FONT_BAR, area, int16(fontx), cell); ++page) key("]");
+    ASSERT_TRUE(Bar_ID_To_Rect(FONT_BAR, area, int16(fontx), cell)) << "no screenful shows it";
+    int32 w = 0, h = 0;
+    const std::vector<uint32> shown = press::Window_Pixels(w, h);
+    std::string why;
+    EXPECT_TRUE(Host_Write_PNG(shots_ + "/" + name + ".png", shown.data(), w, h, why)) << why;
+    // The name in the interface's letters, black on white, as alone on a line.
+    a_fontspec letters = gs.font_12pt;
+    letters.size = 14;
+    letters.effects = 0;
+    UniChar text[32];
+    const int32 n = int32(std::strlen(name));
+    for (int32 i = 0; i < n; ++i) text[i] = UniChar(name[i]);
+    Push_Window(gs.outer_window);
+    SetFont(letters);
+    const int16 tw = int16(uStringWidth2(text, n) + 2);
+    Pop_Window();
+    GWorldPtr world = Name_In_Letters(name, tw, 0);
+    ASSERT_NE(world, nullptr);
+    const PixMap& pm = world->pix;
+    // Somewhere in the cell, exactly.
+    bool found = false;
+    for (int32 y = cell.top - 2; y + FONT_CELL_V <= cell.bottom + 2 && !found; ++y)
+      for (int32 x = cell.left; x + tw <= cell.right && !found; ++x) {
+        bool same = true;
+        for (int32 v = 0; v < FONT_CELL_V && same; ++v) {
+          const auto* row = reinterpret_cast<const uint32*>(pm.baseAddr + size_t(v) * PixMap_RowBytes(pm));
+          for (int32 u = 0; u < tw && same; ++u)
+            same = ((row[u] >> 8) & 0xFF) == ((programshot::Px(shown, w, x + u, y + v) >> 8) & 0xFF);
+        }
+        found = same;
+      }
+    Dispose_GWorld(world);
+    EXPECT_TRUE(found) << "its cell does not show its name in letters (see " << shots_ << ")";
+  }
+}
+
+// The palette bar's index button shows the number of the screenful shown,
+// paged with the next-row button: black digits on a grey ground, nothing of
+// another colour in their box (no picture running through their strokes).
+class IndexButtonSession : public press::PressedProgram {
+ protected:
+  IndexButtonSession() : press::PressedProgram("index-button") {}
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
+};
+
+TEST_F(IndexButtonSession, ThePaletteBarsScreenfulNumberStandsOnAPlainGround) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Step([] { SV_Set_Enum(SV_PHASE, PAINT_PHASE); });
+  Step([] { SV_Set_Int(SV_TOOL_SELECTION, int16(STAMP_TOOL)); });
+  Config_All();
+  press::Pump();
+  ASSERT_EQ(gs.curr_bar, STAMP_BAR);
+  const Rect index = programshot::OneShot_Rect(BAR_INDEX_BUTTON), next = programshot::OneShot_Rect(BAR_NEXT_BUTTON);
+  ASSERT_FALSE(EmptyRect(index)) << "the stamps fill more than one screenful";
+  int32 w = 0, h = 0;
+  const std::vector<uint32> first = Window(w, h);
+  ASSERT_TRUE(press::Click(next));
+  ASSERT_EQ(Bar_CalcSequence(), 2);
+  const std::vector<uint32> second = Window(w, h);
+  // The box of the pixels that changed from "1" to "2".
+  Rect digits{32767, 32767, -32768, -32768};
+  for (int y = index.top; y < index.bottom; ++y)
+    for (int x = index.left; x < index.right; ++x)
+      if (programshot::Px(first, w, x, y) != programshot::Px(second, w, x, y)) {
+        digits.top = std::min<int16>(digits.top, int16(y));
+        digits.left = std::min<int16>(digits.left, int16(x));
+        digits.bottom = std::max<int16>(digits.bottom, int16(y + 1));
+        digits.right = std::max<int16>(digits.right, int16(x + 1));
+      }
+  ASSERT_FALSE(EmptyRect(digits)) << "the button shows the screenful's number";
+  const auto grey = [](uint32 c) {
+    const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 8;
+  };
+  int coloured = 0;
+  for (int y = digits.top; y < digits.bottom; ++y)
+    for (int x = digits.left; x < digits.right; ++x)
+      coloured += (grey(programshot::Px(first, w, x, y)) ? 0 : 1) + (grey(programshot::Px(second, w, x, y)) ? 0 : 1);
+  EXPECT_EQ(coloured, 0) << "pixels of colour among the digits";
+}
+
 
 }  // namespace

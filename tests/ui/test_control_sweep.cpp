@@ -9,12 +9,20 @@
 // its own (the language list, a browser, the crop window) is seen by the
 // window taking the click's scripted answer, as a person's Escape closes it.
 // The configuration is made afresh before every press.
+//
+// In the same configurations: the pointer resting on each control shows the
+// control's own tip (each cell of a grid its own, transcribed below), as the
+// window shows it; every cell of every grid pressed repaints the grid as a
+// fresh paint of the window draws it; and the sliders whose values are
+// words read out each value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +39,7 @@
 #include "pixel/DrawUtilMasked.h"
 #include "platform/SysDlog.h"
 #include "ui/VoskConf.h"
+#include "ui/VoskStus.h"
 #include "controls/VoskDelt.h"
 
 namespace {
@@ -196,11 +205,149 @@ protected:
     return dead;
   }
 
+  // Script lines run as the main loop runs them, with its idle work (where
+  // tips come up).
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines, Do_Idle)); }
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
+  // Whether the window shows the tip that says want where the tip of the
+  // item under the pointer goes: its box as the tip draws it, less the
+  // rounded ends (where what lies under the box shows).
+  static bool Shows_Tip(const std::string& want, std::string& why) {
+    Rect box;
+    Annot_Calc_Box(g_annot.targ, CStrSpan(want.c_str(), want.size() + 1), box);
+    if (EmptyRect(box)) {
+      why = "no box for \"" + want + "\"";
+      return false;
+    }
+    int32 w = 0, h = 0;
+    const std::vector<uint32> shown = Window(w, h);
+    GWorldPtr drawn = nullptr;
+    if (New_GWorld(Rect{0, 0, int16(h), int16(w)}, 32, nullptr, drawn) != noErr || drawn == nullptr) return false;
+    Push_GWorld(drawn);
+    Draw_Simple_Annotation(box, CStrSpan(want.c_str(), want.size() + 1), nullptr);
+    Pop_GWorld();
+    const PixMap& pm = drawn->pix;
+    int differ = 0;
+    for (int32 y = std::max<int32>(box.top, 0); y < std::min<int32>(box.bottom, h); ++y) {
+      const auto* row = reinterpret_cast<const uint32*>(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm));
+      for (int32 x = std::max<int32>(box.left + 9, 0); x < std::min<int32>(box.right - 9, w); ++x)
+        differ += ((row[x] ^ shown[size_t(y) * size_t(w) + size_t(x)]) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+    Dispose_GWorld(drawn);
+    if (differ != 0) why = std::to_string(differ) + " pixels unlike the tip \"" + want + "\"";
+    return differ == 0;
+  }
+  // The pointer brought to rest on r long enough for a tip.
+  static void Rest_On(const Rect& r) { Run(press::At("move", r) + "wait 70\n"); }
+
   std::optional<soundtest::SoundRecorder> sounds_;
   std::optional<testdir::EnvGuard> home_, docs_;
   std::string photo_;
   int pressed_ = 0;
 };
+
+// What each cell of each grid says when the pointer rests on it: the grids
+// whose cells carry their words in their pictures say nothing.
+struct a_cell_tips {
+  a_grid_enum grid;
+  std::vector<std::string> tips;
+};
+const std::vector<a_cell_tips>& Cell_Tips() {
+  static const std::vector<a_cell_tips> tips = {
+      {PROJ_AGE_GRID, {"", "", ""}},
+      {PROJ_SORT_GRID, {"", ""}},
+      {PRINT_MEDIA_GRID, {"", "", ""}},
+      {TEXT_LAYOUT_GRID,
+       {"Ordinary horizontal text", "Text turned a quarter turn to the left", "Text around a circle, clockwise",
+        "Text on a spiral, clockwise", "Lines of text filling the disc", "Vertical text, letters stacked",
+        "Text turned a quarter turn to the right", "Text around a circle, counterclockwise",
+        "Text on a spiral, counterclockwise", "Text on spokes around the center"}},
+      {TEXT_HJUST_GRID, {"Left Aligned", "Centered", "Right Aligned"}},
+      {TEXT_VJUST_GRID, {"Top aligned", "Vertically centered", "Bottom aligned"}},
+      {TEXT_PHASE_GRID,
+       {"Adjust size and basic parameters", "Adjust the outline", "Adjust the glow", "Adjust the shadow"}},
+      {TEXT_CJUST_GRID, {"Left aligned", "Right aligned"}},
+      {PHOTO_PHASE_GRID,
+       {"Adjust size and basic parameters", "Adjust color and lightness", "Adjust the edge", "Adjust the shadow"}},
+      {PHOTO_EDGE_GRID, {"No border", "Plain border", "Scalloped border"}},
+      {PACK_KIND_GRID,
+       {"Square grid collage", "Ring collage", "Two-ring collage", "Ring of squares collage", "Lotus collage"}},
+      {PACK_ORIENT_GRID, {"Orient photos with varying angles", "Keep every photo upright"}},
+      {GRAD_KIND_GRID, {"Linear", "Ridges", "Circular", "Contour", "Rays", "Wavy", "Diamond"}},
+      {GRAD_DIR_GRID, {"Forward", "Forward, then back", "Back, then forward", "Backward"}},
+      {SYMMETRY_KIND_GRID, {"Rotational Symmetry", "Mirror Symmetry"}},
+      {ERASER_GRID,
+       {"Eraser, size 1", "Eraser, size 2", "Eraser, size 3", "Eraser, size 4", "Eraser, size 5", "Eraser, size 7",
+        "Eraser, size 9", "Eraser, size 11", "Eraser, size 15", "Erase a rectangle", "Erase an oval",
+        "Erase a polygon"}},
+      {SPRAY_KIND_GRID, {"Uniform spread", "Loose spread", "Normal spread", "Tight spread"}},
+      {MARQ_KIND_GRID, {"Rectangle Select", "Oval Select", "Polygon Select"}},
+      {MARQ_CUT_GRID, {"Erase source", "Keep source"}},
+      {MARQ_TRANSP_GRID, {"Exclude canvas", "Include canvas"}},
+      {TOOL_GRID,
+       {"Brush Tool (B)", "Eraser Tool (E)", "Spray Can Tool (J)", "Filled Polygon Tool (P)", "Filled Oval Tool (O)",
+        "Filled Ring Sector Tool (A)", "Filled Rectangle Tool (U)", "Grabber Tool (H)", "Stamp Tool (S)",
+        "Selection Tool (M)", "Paint Bucket Tool (G)", "Line Tool (L)", "Oval Tool (V)", "Ring Sector Tool (C)",
+        "Rectangle Tool (T)", "Eyedropper Tool (I)"}},
+      {BRUSH_SHAPE_GRID,
+       {"Square brush, size 1", "Square brush, size 2", "Square brush, size 3", "Square brush, size 4",
+        "Square brush, size 5", "Square brush, size 7", "Square brush, size 9", "Square brush, size 11",
+        "Upright brush, size 2", "Round brush, size 3", "Round brush, size 4", "Round brush, size 6",
+        "Round brush, size 7", "Round brush, size 9", "Round brush, size 11", "Round brush, size 13",
+        "Upright brush, size 3", "Corner brush, size 2", "Steep slanted brush, size 3", "Flat slanted brush, size 3",
+        "Slanted brush, size 3", "Hollow brush, size 4", "Oval brush, size 4", "Slanted brush, size 5"}},
+      {FROM_CORNER_GRID, {"Drag out shape from corner to corner", "Drag out shape from the center"}},
+      {ZOOM_GRID, {"Zoom to fit entire document in view", "Zoom to 1x", "Zoom to 2x", "Zoom to 3x", "Zoom to 4x"}},
+      {TAG_PALETTE, {"Choose a color"}},
+      {TAG_PALETTED, {"Choose a color"}},
+      {TAG_FONT, {"Choose a font"}},
+      {TAG_PATTERN, {"Choose a pattern"}},
+      {TAG_BORDER, {"Choose a border"}},
+      {TAG_GRADIENT, {"Choose a color gradient"}},
+      {TAG_STAMP, {"Choose a stamp"}},
+      {TAG_LAYERS, {"Choose a layered object"}},
+      {TAG_GRID_COLOR, {"Choose a grid line color"}},
+      {TAG_CUTL_COLOR, {"Choose a cut line color"}},
+      {TAG_BORD_COLOR, {"Choose a border color"}},
+      {TAG_OUTL_COLOR, {"Choose an outline color"}},
+      {TAG_SYMB_COLOR, {"Choose a symbol color"}},
+      {TAG_CANVAS, {"Choose a background canvas design"}},
+      {TAG_GLYPHS, {"Special characters"}},
+      {RULERS_UNITS_GRID, {"Rulers in millimeters", "Rulers in inches", "Rulers in pixels"}},
+  };
+  return tips;
+}
+const std::string& Cell_Tip(a_grid_enum grid, int16 element) {
+  static const std::string kUnknown = "(no tip listed)";
+  for (const a_cell_tips& t : Cell_Tips())
+    if (t.grid == grid) return element >= 0 && size_t(element) < t.tips.size() ? t.tips[size_t(element)] : kUnknown;
+  return kUnknown;
+}
+
+// The words of the sliders whose values are words, from the least value up.
+struct a_worded_slider {
+  a_slider_enum slider;
+  std::vector<std::string> words;
+};
+const std::vector<a_worded_slider>& Worded_Sliders() {
+  static const std::vector<a_worded_slider> sliders = {
+      {PRINT_DENSITY_SLIDER,
+       {"Matte 1", "Matte 2", "Matte 3", "Matte 4", "Matte 5", "Matte 6", "Matte 7", "Matte 8", "Matte 9"}},
+      {PRINT_QUALITY_SLIDER, {"Draft", "Normal", "Best"}},
+      {LS_CONTRAST_SLIDER, {"Low", "Medium", "High"}},
+      {LS_COVERAGE_SLIDER, {"Title (62.8 - 73 mm)", "Content (50.1 - 73 mm)", "Full disc (47.6 - 117.4 mm)"}},
+      {FLEX_SPEED_SLIDER, {"Low", "Medium", "High", "Drive default"}},
+  };
+  return sliders;
+}
+
+constexpr int16 kSliderNames = 500;  // the string list of the sliders' names
+
+std::string Dlog_String(int16 strx) {
+  Str255 s{};
+  Get_Translated_String(s, STRLIST_DLOG, strx);
+  return s;
+}
 
 // The configurations, each swept by a test of its own.
 std::vector<Config> All_Configs() {
@@ -349,6 +496,138 @@ TEST_F(ControlSweep, ADropperPickOnThePaletteShowsThePaletteInEveryRing) {
   EXPECT_EQ(at, (uint32(want.r) << 16) | (uint32(want.g) << 8) | want.b) << "the palette's cell shows its colour";
 }
 
+// The pointer at rest on each control the panels show: after the tip's
+// delay the window shows the control's own tip, each cell of a grid the one
+// listed for it, each one-shot and toggle its name (none for those whose
+// label is drawn in), each slider its name and value, or the slider's echo
+// of what it paints. The start screen, with no document, shows no tips.
+TEST_P(ControlSweepOf, EveryShownControlShowsItsOwnTip) {
+  const std::vector<Config> configs = All_Configs();
+  ASSERT_LT(GetParam(), configs.size());
+  Make(configs[GetParam()]);
+  if (!g_doc.doc_open) GTEST_SKIP() << "tips come up in the idle work of an open document";
+  struct a_hover {
+    press::a_control control;
+    Rect at;
+  };
+  std::vector<a_hover> hovers;
+  for (int16 nx = 1; nx <= Node_Used(CURR); ++nx) {
+    const a_node_rec& n = Node_Get(CURR, nx);
+    if (n.kind == ICONGRID_NODE) {
+      for (int16 e = 0; e < Grid_Elements(n.grid_ix); ++e) {
+        const press::a_control c{ICONGRID_NODE, int16(n.grid_ix), e};
+        hovers.push_back({c, press::Control_Rect(c)});
+      }
+    } else if (n.kind == ONESHOT_NODE || n.kind == TOGGLE_NODE || n.kind == SLIDER_NODE) {
+      const press::a_control c{n.kind, n.kind == ONESHOT_NODE ? int16(n.oneshot_ix)
+                                       : n.kind == TOGGLE_NODE ? int16(n.toggle_ix)
+                                                               : int16(n.slider_ix)};
+      if (press::Control_State(c) != HIDDEN_BUTTON) hovers.push_back({c, n.nbounds});
+    }
+  }
+  ASSERT_FALSE(hovers.empty());
+  for (const a_hover& h : hovers) {
+    const press::a_control& c = h.control;
+    SCOPED_TRACE(c.Name());
+    Rest_On(h.at);
+    if (c.kind == SLIDER_NODE) {
+      Point echo;
+      Echo_Calc_Size(c.ix, echo);
+      ASSERT_TRUE(g_annot.onscreen) << "the slider shows its value";
+      if (echo.h != 0) {
+        EXPECT_EQ(g_annot.curr.kind, ANNOT_ECHO);
+        continue;
+      }
+      Str255 name{};
+      Get_Translated_String(name, kSliderNames, c.ix);
+      const std::string said = g_annot.ss;
+      EXPECT_EQ(said.rfind(std::string(name) + "  ", 0), 0u) << "the tip says \"" << said << "\"";
+      std::string why;
+      EXPECT_TRUE(Shows_Tip(said, why)) << why;
+      continue;
+    }
+    std::string want;
+    if (c.kind == ICONGRID_NODE)
+      want = Cell_Tip(a_grid_enum(c.ix), c.element);
+    else if (c.kind == ONESHOT_NODE)
+      want = g_oneshots[c.ix].embed_flag ? "" : Dlog_String(g_oneshots[c.ix].stringx);
+    else
+      want = Dlog_String(g_toggles[c.ix].stringx);
+    if (want.empty()) {
+      EXPECT_FALSE(c.kind == TOGGLE_NODE || (c.kind == ONESHOT_NODE && !g_oneshots[c.ix].embed_flag))
+          << "a control whose picture has no words explains itself in a tip";
+      EXPECT_FALSE(g_annot.onscreen) << "the tip says \"" << g_annot.ss << "\"";
+      continue;
+    }
+    ASSERT_TRUE(g_annot.onscreen) << "no tip where \"" << want << "\" belongs";
+    EXPECT_EQ(std::string(g_annot.ss), want);
+    std::string why;
+    EXPECT_TRUE(Shows_Tip(want, why)) << why;
+  }
+}
+
+// Each cell of a grid pressed in turn: the grid on the screen is what a
+// paint of the whole window draws afresh (over a window scribbled over
+// there first), so no cell keeps a frame it showed as the current one and
+// nothing of what lay there before shows through.
+TEST_P(ControlSweepOf, EveryGridCellPressedLooksAsAFreshPaintOfTheGrid) {
+  const std::vector<Config> configs = All_Configs();
+  ASSERT_LT(GetParam(), configs.size());
+  Make(configs[GetParam()]);
+  std::vector<a_grid_enum> grids;
+  for (int16 nx = 1; nx <= Node_Used(CURR); ++nx)
+    if (Node_Get(CURR, nx).kind == ICONGRID_NODE) grids.push_back(Node_Get(CURR, nx).grid_ix);
+  if (grids.empty()) GTEST_SKIP() << "no grid shown";
+  // Where the artwork lets the ground through, the ground is the grid's
+  // division's: a division that paints nothing would leave there whatever
+  // the grid's area held before.
+  for (const a_grid_enum g : grids) {
+    const a_locator parent = Parent_Locator(Node_Get(CURR, g_grid[g].nodex).loc);
+    for (int16 nx = 1; nx <= Node_Used(CURR); ++nx) {
+      const a_node_rec& n = Node_Get(CURR, nx);
+      if (n.loc == parent && n.kind == DIVISION_NODE) {
+        EXPECT_NE(n.division_decoration, DECORATION_NOPAINT) << ART_GRID_ITEMS[g].name << " stands on no ground";
+      }
+    }
+  }
+  constexpr uint32 kScribble = 0xFF00FF;
+  int pressed = 0;
+  for (const a_grid_enum g : grids) {
+    for (int16 e = 0; e < Grid_Elements(g); ++e) {
+      if (g_grid[g].nodex == 0) break;  // a press took the grid away
+      if (Grid_Get_State(g, e)) continue;
+      const press::a_control cell{ICONGRID_NODE, int16(g), e};
+      SCOPED_TRACE(cell.Name());
+      ASSERT_TRUE(press::Click(press::Control_Rect(cell), "answer alert 2\n"));
+      Host_Script_Reset();
+      if (g_grid[g].nodex == 0) break;
+      ++pressed;
+      const Rect node = programshot::Grid_Rect(g);
+      int32 w = 0, h = 0;
+      const std::vector<uint32> painted = Window(w, h);
+      Push_Window(gs.outer_window);
+      SetForeColor(255, 0, 255);
+      PaintRect(node);
+      ForeColor(1);
+      Pop_Window();
+      const RECT r{node.left, node.top, node.right, node.bottom};
+      InvalidateRect(gs.outer_window, &r, false);
+      UpdateWindow(gs.outer_window);
+      const std::vector<uint32> fresh = Window(w, h);
+      int differ = 0, scribbled = 0;
+      for (int32 y = std::max<int32>(node.top, 0); y < std::min<int32>(node.bottom, h); ++y)
+        for (int32 x = std::max<int32>(node.left, 0); x < std::min<int32>(node.right, w); ++x) {
+          const uint32 a = programshot::Px(painted, w, x, y), b = programshot::Px(fresh, w, x, y);
+          differ += a != b ? 1 : 0;
+          scribbled += b == kScribble ? 1 : 0;
+        }
+      EXPECT_EQ(scribbled, 0) << "the paint of the window leaves what lay under the grid";
+      EXPECT_EQ(differ, 0) << "the grid painted cell by cell differs from the grid painted afresh";
+    }
+  }
+  RecordProperty("pressed", pressed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, ControlSweepOf, ::testing::Range(size_t(0), All_Configs().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                            const std::vector<Config> configs = All_Configs();
@@ -357,5 +636,140 @@ INSTANTIATE_TEST_SUITE_P(Panels, ControlSweepOf, ::testing::Range(size_t(0), All
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
+
+
+// Every cell of every grid has a tip of its own: the one listed for it (no
+// cell says what belongs to another grid or to a dialog, none says nothing),
+// each differing from the other cells' of its grid; a tool's cell names the
+// key that picks it.
+TEST_F(ControlSweep, EveryGridCellHasATipOfItsOwn) {
+  ASSERT_EQ(Cell_Tips().size(), size_t(NGRIDS)) << "a grid's tips are not listed";
+  for (const a_cell_tips& t : Cell_Tips()) {
+    ASSERT_EQ(t.tips.size(), size_t(Grid_Elements(t.grid))) << ART_GRID_ITEMS[t.grid].name;
+    std::set<std::string> seen;
+    for (int16 e = 0; e < Grid_Elements(t.grid); ++e) {
+      a_annot_spec spec{};
+      spec.kind = ANNOT_GRID;
+      spec.ix = t.grid;
+      spec.subx = e;
+      Str255 said{};
+      Annot_Calc_String(spec, said);
+      EXPECT_EQ(std::string(said), t.tips[size_t(e)]) << ART_GRID_ITEMS[t.grid].name << " cell " << e;
+      if (!t.tips[size_t(e)].empty()) {
+        EXPECT_TRUE(seen.insert(said).second) << ART_GRID_ITEMS[t.grid].name << " cell " << e << ": " << said;
+      }
+    }
+  }
+  for (int16 tool = 0; tool < NGRID_TOOLS; ++tool) {
+    const std::string tip = Cell_Tip(TOOL_GRID, tool);
+    EXPECT_EQ(tip.substr(tip.size() - 4), std::string(" (") + char(gs.tool_desc[tool].shortcut) + ")") << tip;
+  }
+}
+
+// The sliders whose values are words, each in the panel that shows it, its
+// minus pressed down to its least value, then its plus up to its greatest:
+// at every value the tip on the screen says the slider's name and the
+// value's words.
+TEST_F(ControlSweep, EveryWordedSliderReadsOutEachOfItsValues) {
+  const Config panels[] = {
+      {"disc printer by driver", [] {
+         Open("_ Disc printer by driver, CD");
+         Phase(PREVIEW_PHASE);
+       }},
+      {"LightScribe disc", [] {
+         Open_Disc_Printer(UNIT_CD, IS_LIGHTSCRIBE);
+         Phase(PREVIEW_PHASE);
+       }},
+      {"FlexStick", [] {
+         Open("Amtren FlexStick");
+         Phase(PREVIEW_PHASE);
+       }},
+  };
+  std::set<int16> read;
+  for (const Config& panel : panels) {
+    SCOPED_TRACE(panel.name);
+    Make(panel);
+    for (const a_worded_slider& ws : Worded_Sliders()) {
+      const Rect node = programshot::Node_Rect(g_sliders[ws.slider].nodex);
+      if (EmptyRect(node)) continue;
+      SCOPED_TRACE(ws.slider);
+      read.insert(ws.slider);
+      const a_slider_values& v = g_slider_values[ws.slider];
+      ASSERT_EQ(size_t(v.maxval - v.minval + 1), ws.words.size());
+      Rect minus = Slider_Part_Box(ws.slider, PART_MINUS), plus = Slider_Part_Box(ws.slider, PART_PLUS);
+      OffsetRect(minus, node.left, node.top);
+      OffsetRect(plus, node.left, node.top);
+      Rest_On(node);
+      while (gs.slider_vals[ws.slider] > v.minval) {
+        const int16 was = gs.slider_vals[ws.slider];
+        Run(press::At("click", minus) + "wait 2\n");
+        ASSERT_LT(gs.slider_vals[ws.slider], was) << "minus steps down";
+      }
+      Str255 name{};
+      Get_Translated_String(name, kSliderNames, ws.slider);
+      for (int16 value = v.minval;; ++value) {
+        ASSERT_EQ(gs.slider_vals[ws.slider], value);
+        const std::string want = std::string(name) + "  " + ws.words[size_t(value - v.minval)];
+        ASSERT_TRUE(g_annot.onscreen) << "no tip at " << value;
+        EXPECT_EQ(std::string(g_annot.ss), want);
+        std::string why;
+        EXPECT_TRUE(Shows_Tip(want, why)) << why;
+        if (value == v.maxval) break;
+        Run(press::At("click", plus) + "wait 2\n");
+      }
+    }
+  }
+  EXPECT_EQ(read.size(), Worded_Sliders().size()) << "a worded slider was in none of the panels";
+}
+
+// The disc printer's outer diameter, each medium chosen by its button: for
+// the hub printable and the standard medium the slider shows the diameter
+// the print uses, dimmed (its label grey, no black letters), and its plus
+// button is refused; for the custom medium it is black and takes the press.
+TEST_F(ControlSweep, AStandardMediumShowsItsOuterDiameterDimmed) {
+  Make({"disc printer", [] {
+          Open("_ Disc printer, CD/DVD");
+          Phase(PREVIEW_PHASE);
+        }});
+  for (const int16 medium : {1, 0, 2}) {
+    SCOPED_TRACE(medium);
+    if (gs.grid_vals[PRINT_MEDIA_GRID] != medium) {
+      ASSERT_TRUE(press::Click(press::Control_Rect(press::a_control{ICONGRID_NODE, PRINT_MEDIA_GRID, medium})));
+    }
+    ASSERT_EQ(g_doc.doc_mediax, medium);
+    const Rect node = programshot::Node_Rect(g_sliders[PRINT_OUTERD_SLIDER].nodex);
+    ASSERT_FALSE(EmptyRect(node));
+    a_print_media_spec in_force{};
+    Get_Media_Specs(in_force);
+    EXPECT_EQ(gs.slider_vals[PRINT_OUTERD_SLIDER], in_force.adj[1]) << "the slider shows the diameter in force";
+    Rect label = Slider_Part_Box(PRINT_OUTERD_SLIDER, PART_LABEL), plus = Slider_Part_Box(PRINT_OUTERD_SLIDER, PART_PLUS);
+    OffsetRect(label, node.left, node.top);
+    OffsetRect(plus, node.left, node.top);
+    int32 w = 0, h = 0;
+    const std::vector<uint32> shown = Window(w, h);
+    std::string why;
+    EXPECT_TRUE(Host_Write_PNG(shots_ + "/outer-diameter-medium-" + std::to_string(medium) + ".png", shown.data(), w,
+                               h, why))
+        << why;
+    int black = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+      for (int x = label.left; x < label.right; ++x) black += programshot::Px(shown, w, x, y) == 0 ? 1 : 0;
+    const bool fixed = medium != 2;
+    EXPECT_EQ(black == 0, fixed) << "the label is " << (black == 0 ? "grey" : "black");
+    sounds_->Clear();
+    ASSERT_TRUE(press::Click(plus));
+    a_print_media_spec after{};
+    Get_Media_Specs(after);
+    if (fixed) {
+      EXPECT_EQ(after.adj[1], in_force.adj[1]);
+      EXPECT_EQ(gs.slider_vals[PRINT_OUTERD_SLIDER], in_force.adj[1]);
+      EXPECT_NE(std::find(sounds_->Ids().begin(), sounds_->Ids().end(), SND_NULL), sounds_->Ids().end())
+          << "the refusal is heard";
+    } else {
+      EXPECT_EQ(after.adj[1], in_force.adj[1] + 1);
+      EXPECT_EQ(gs.slider_vals[PRINT_OUTERD_SLIDER], after.adj[1]);
+    }
+  }
+}
 
 }  // namespace

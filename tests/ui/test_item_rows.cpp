@@ -432,11 +432,15 @@ const std::pair<std::string, std::string> kOtherNames[] = {
 constexpr Cell kAddedOneShotCells[] = {
     // The print panel's Template button prints the layout's own sheet.
     {PRINT_TEMPLATE_BUTTON, "action", "Print_Doc_Template"},
-    // The palette bar's index button draws its stamp category.
+    // The palette bar's index button draws the number of the screenful shown.
     {BAR_INDEX_BUTTON, "draw", "Bar_Index_Draw"},
     // The layout chooser's OK takes Return, its Cancel Escape.
     {PAPER_OK_BUTTON, "keys", "Paper_OK_KeyFilter"},
     {PAPER_CANCEL_BUTTON, "keys", "Paper_Cancel_KeyFilter"},
+};
+constexpr Cell kAddedSliderCells[] = {
+    // The outer diameter of a disc of a standard medium is shown, dimmed.
+    {PRINT_OUTERD_SLIDER, "state", "Calc_OuterD_Vis"},
 };
 
 using Triple = std::tuple<int, std::string, std::string>;
@@ -497,7 +501,9 @@ TEST(ItemRows, EveryProcedureIsTheDocumentedOne) {
     Put(s, r.id, "stop", r.stop);
     Put(s, r.id, "step", r.step);
   }
-  Compare("sliders", s, Expected(kSliderCells));
+  std::set<Triple> sliders = Expected(kSliderCells);
+  for (const Cell& c : kAddedSliderCells) sliders.insert({c.row, c.column, c.name});
+  Compare("sliders", s, sliders);
   s.clear();
   for (const a_grid_row& r : Grid_Rows()) {
     Put(s, r.id, "state", r.state);

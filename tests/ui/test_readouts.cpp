@@ -20,6 +20,8 @@
 
 #include "DocTestSupport.h"
 #include "PressFixture.h"
+#include "LabelSessionSupport.h"
+#include "ui/VoskDisp.h"
 #include "SoundTestSupport.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskFunc.h"
@@ -510,17 +512,8 @@ class BarTipSession : public press::PressedProgram {
   }
   // Script lines run as the main loop runs them: the main window's messages
   // dispatched, and its idle work (where tips come up) done while none waits.
-  static void Run(const std::string& lines) {
-    std::string err;
-    Host_Script_Set_Quit_At_End(false);
-    ASSERT_TRUE(Host_Script_Load_Text(lines, "tips", err)) << err;
-    press::Pump(Do_Idle);
-  }
-  static std::vector<uint32> Window(int32& w, int32& h) {
-    std::vector<uint32> px;
-    EXPECT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
-    return px;
-  }
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines, Do_Idle)); }
+  static std::vector<uint32> Window(int32& w, int32& h) { return press::Window_Pixels(w, h); }
 };
 
 // Resting the pointer on an element of each palette bar that has tips shows
@@ -542,13 +535,7 @@ TEST_F(BarTipSession, EachBarsTipShowsItsNameOnTheScreen) {
   };
   // A photo pasted, selected alone: its edge pages show the frame's bars.
   const auto pasted_photo = [] {
-    Step([] {
-      a_masked_gworld mw;
-      Null_MW(mw);
-      mw.bounds = Rect{0, 0, 200, 300};
-      ASSERT_EQ(New_GWorld(mw.bounds, 32, nullptr, mw.fore), noErr);
-      Photo_Paste(mw, SOURCE_CLIPBOARD);
-    });
+    Step([] { Paste_Photo(200, 300); });
     ASSERT_EQ(Selection_Count(), 1);
   };
   const struct {
@@ -799,4 +786,60 @@ TEST_F(Readouts, SnapshotOfAnOpenDocumentWithRulersStatusAndEcho) {
   EXPECT_FALSE(g_annot.onscreen);
 }
 
+// The layer bar's status column describes the photo selected alone while
+// the pointer is in the view; another project opened from the menu then has
+// nothing to say there: once its layer bar is shown (in its paint phase, its
+// tag pressed) the column is empty.
+class LayerStatusSession : public press::PressedProgram {
+ protected:
+  LayerStatusSession() : press::PressedProgram("layer-status") {}
+  static void Run(const std::string& lines) { ASSERT_TRUE(press::Run_Lines(lines)); }
+};
+
+TEST_F(LayerStatusSession, AnotherProjectOpensWithAnEmptyLayerStatus) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  const std::string other = dir_ + "/other.CD4";
+  ASSERT_TRUE(Write_Project(other));
+  Step([] { SV_Set_Enum(SV_PHASE, PHOTO_PHASE); });
+  Step([] { Paste_Photo(40, 60); });
+  ASSERT_EQ(Selection_Count(), 1);
+  Config_All();
+  press::Pump();
+  // The pointer in the view: the column describes the selected photo.
+  Run(press::At("move", gs.views[0].bounds) + "wait 5\n");
+  ASSERT_NE(g_ph_status[0], 0) << "the column describes the selected photo";
+  // Opened over the changed document, which is not saved (its question's third button).
+  Run("answer alert 3\n" + labelsession::Open_Project(other) + "wait 5\n" +
+      labelsession::Menu(PANEL_PHASE + PAINT_PHASE) + "wait 5\n");
+  ASSERT_EQ(Selection_Count(), 0) << "the other project is open";
+  ASSERT_EQ(gs.curr_phase, PAINT_PHASE);
+  Press(press::a_control{ICONGRID_NODE, TAG_LAYERS, 0});
+  ASSERT_EQ(gs.curr_bar, LAYER_BAR);
+  const Rect column = programshot::Custom_Rect(CUSTOM_PSTATUS);
+  ASSERT_FALSE(EmptyRect(column));
+  EXPECT_STREQ(g_ph_status, "");
+  int32 w = 0, h = 0;
+  const std::vector<uint32> px = press::Window_Pixels(w, h);
+  int written = 0;
+  for (int y = column.top; y < column.bottom; ++y)
+    for (int x = column.left; x < column.right; ++x) written += programshot::Px(px, w, x, y) != 0xC0C0C0 ? 1 : 0;
+  EXPECT_EQ(written, 0) << "the other project's column shows the first one's words";
+}
+
+// A person drags the Size slider of a symbol and moves on over the view
+// without resting: the navigator keeps its miniature through the drag and
+// shows the shrunk symbol as soon as the drag is over.
+class NavigatorSession : public press::PressedProgram {
+ protected:
+  NavigatorSession() : press::PressedProgram("navigator") {}
+};
+
+TEST_F(NavigatorSession, TheMiniatureFollowsADragWithoutGoingBlank) {
+  const Rect nav = Navigator_Of_A_Selected_Symbol();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(EmptyRect(nav));
+  ASSERT_TRUE(press::Run_Lines(Navigator_Walk(), Do_Idle));
+  Expect_Navigator_Followed(nav);
+}
 }  // namespace

@@ -259,14 +259,14 @@ int32 Count_Near(const printsheet::Page& page, uint32 rgb) {
 // within 40) that `before` (when given) does not show near it; left >= right
 // for none.
 std::pair<int32, int32> Columns_Near(const printsheet::Page& page, uint32 rgb,
-                                     const printsheet::Page* before = nullptr) {
+                                     const printsheet::Page* before = nullptr, int32 rows = -1) {
   auto near = [rgb](uint32 c) {
     for (int shift : {0, 8, 16})
       if (std::abs(int((c >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 40) return false;
     return true;
   };
   int32 left = page.width, right = 0;
-  for (int32 y = 0; y < page.height; ++y)
+  for (int32 y = 0; y < (rows < 0 ? page.height : std::min(rows, page.height)); ++y)
     for (int32 x = 0; x < page.width; ++x)
       if (near(page.Rgb(x, y)) &&
           (before == nullptr || x >= before->width || y >= before->height || !near(before->Rgb(x, y)))) {
@@ -357,8 +357,11 @@ TEST_F(TextStack, ASelectedTextKeepsItsPlaceAndBringForwardShows) {
     return n;
   };
   EXPECT_LT(glow(page[3]) + 200, glow(page[0]));
-  const auto [frame_left, frame_right] = Columns_Near(page[4], kRed, &page[3]);
-  const auto [orange_left, orange_right] = Columns_Near(page[3], kOrange);
+  // In the view, above the palette bar and the corner's navigator (the
+  // bottom 102 rows), whose miniature shows the orange line too.
+  const int32 view_rows = page[3].height - 102;
+  const auto [frame_left, frame_right] = Columns_Near(page[4], kRed, &page[3], view_rows);
+  const auto [orange_left, orange_right] = Columns_Near(page[3], kOrange, nullptr, view_rows);
   ASSERT_LT(orange_left, orange_right);
   EXPECT_LE(frame_left, orange_left);
   EXPECT_GE(frame_right, orange_right);

@@ -336,4 +336,18 @@ TEST_F(XvfbSession, TheNewTextButtonOpensTheEditorAndTakesTheKeys) {
   EXPECT_EQ(texts, std::vector<std::u16string>{u"Hello"}) << "the keys went into the text the clicks opened";
 }
 
+// The navigator on the desktop backend while a person drags the Size slider
+// of a symbol and moves on over the view without resting: its miniature is
+// there through the drag and shows the shrunk symbol once the drag is over.
+TEST_F(XvfbSession, TheNavigatorFollowsADragWithoutGoingBlank) {
+  const Rect nav = Navigator_Of_A_Selected_Symbol();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(EmptyRect(nav));
+  const std::string project = dir_ + "/symbol.CD4";
+  ASSERT_TRUE(Write_Project(project));
+  Run_Sdl("wait 60\n" + Phase_Click(SYMBOL_PHASE) + "wait 10\n" + labelsession::Menu(MENU_EDIT + EDIT_SELECT_ALL) +
+              Navigator_Walk() + "quit\n",
+          project);
+  Expect_Navigator_Followed(nav);
+}
 }  // namespace

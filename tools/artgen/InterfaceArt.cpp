@@ -1584,7 +1584,7 @@ void Draw_Vjust(cairo_t* cr, const a_cell& c) {
 }
 
 void Draw_Cjust(cairo_t* cr, const a_cell& c) {
-  // Lines filling a disc, set to its left edge or its middle.
+  // Lines filling a disc, set to its left edge or its right edge.
   const double cx = std::floor(c.w / 2), cy = std::floor(c.h / 2), r = 10.5;
   Disc(cr, cx, cy, r);
   Set_Rgb(cr, kPaper);
@@ -1594,7 +1594,7 @@ void Draw_Cjust(cairo_t* cr, const a_cell& c) {
     const double y = cy - 7 + i * 4;
     const double half = std::sqrt(std::max(0.0, r * r - (y + 1 - cy) * (y + 1 - cy))) - 2;
     const double w = std::floor(half * (i % 2 ? 1.3 : 1.8));
-    const double x = c.e == 0 ? cx - half : cx - std::floor(w / 2);
+    const double x = c.e == 0 ? cx - half : cx + half - w;
     Bar(cr, std::floor(x), y, w, 2);
   }
 }
