@@ -334,6 +334,9 @@ class SdlDisplay : public HostDisplay {
       return false;
     }
     started_ = true;
+    // Xlib's own handler would end the program on any X error; ours writes
+    // it down (the clipboard's connection puts its quiet one in front).
+    Host_X11_Catch_Errors();
     SDL_Rect b{0, 0, 1280, 1024}, u{0, 0, 1280, 1024};
     if (SDL_GetDisplayBounds(0, &b) != 0 || b.w <= 0 || b.h <= 0) b = SDL_Rect{0, 0, 1280, 1024};
     if (SDL_GetDisplayUsableBounds(0, &u) != 0 || u.w <= 0 || u.h <= 0) u = b;
@@ -409,8 +412,15 @@ class SdlDisplay : public HostDisplay {
               break;
             case SDL_WINDOWEVENT_EXPOSED: s.stale = true; break;
             case SDL_WINDOWEVENT_CLOSE: hostwin::Backend_Close(h); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: gained = true; gained_hwnd = h; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: lost = true; break;
+            // A pop-up never holds the focus (the desktop may hand it one
+            // when it shows): the window it belongs to keeps it.
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              gained = true;
+              gained_hwnd = Is_Popup(s.role) ? Owner_Shown(h) : h;
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              if (!Is_Popup(s.role)) lost = true;
+              break;
             case SDL_WINDOWEVENT_MINIMIZED:
               s.minimized = true;
               PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -473,6 +483,16 @@ class SdlDisplay : public HostDisplay {
       const uint32 spent = SDL_GetTicks() - start;
       if (spent >= ms) return;
       const int slice = int(std::min<uint32>(ms - spent, clip_ && clip_->Fd() >= 0 ? 10 : 20));
+      // On X11 we wait on the display's connection ourselves: SDL's own
+      // wait wakes itself with a message sent to one of our windows from a
+      // second connection, which the server may read after the window is
+      // gone (an X error).
+      if (!shown_.empty()) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        const int got = Host_Sdl_X11_Wait(shown_.begin()->second.win, wake_fd, slice);
+        if (got > 0) return;
+        if (got == 0) continue;
+      }
       if (SDL_WaitEventTimeout(nullptr, slice)) return;
       if (wake_fd >= 0) {
         pollfd p{wake_fd, POLLIN, 0};
@@ -524,7 +544,44 @@ class SdlDisplay : public HostDisplay {
     std::string title;
     uint64 title_gen = 0;  // the window's generation when the title was looked at
     bool minimized = false;
+    HostX11Role role = HostX11Role::NORMAL;  // what it is to the window manager
+    bool modal = false;    // a dialog whose owner it has disabled
   };
+
+  static bool Is_Popup(HostX11Role r) {
+    return r == HostX11Role::DROPDOWN || r == HostX11Role::COMBO || r == HostX11Role::TOOLTIP;
+  }
+
+  // The nearest window up h's chain of owners that the display shows (the
+  // main window for a window owned by none, or by a hidden one); NIL when
+  // there is none.
+  HWND Owner_Shown(HWND h) {
+    HWND o = GetWindow(h, GW_OWNER);
+    for (int guard = 0; o && guard < 64; ++guard, o = GetWindow(o, GW_OWNER))
+      if (IsWindowVisible(o) && shown_.count(o)) return o;
+    HWND m = Host_Main_Window();
+    return m && m != h && IsWindowVisible(m) && shown_.count(m) ? m : nullptr;
+  }
+
+  // What h is to the desktop: the menus' pop-ups (topmost tool windows
+  // without a caption) and the combo boxes' lists (never activated) are
+  // pop-ups; a window owned by another, or any but the main one, a dialog.
+  HostX11Role Role_Of(HWND h, uint32 style, uint32 exstyle) {
+    if (h == Host_Main_Window()) return HostX11Role::NORMAL;
+    const bool captionless = (style & WS_CAPTION) != WS_CAPTION;
+    if ((style & WS_POPUP) && captionless) {
+      if (exstyle & WS_EX_NOACTIVATE) return HostX11Role::COMBO;
+      if ((exstyle & WS_EX_TOOLWINDOW) && (exstyle & WS_EX_TOPMOST)) return HostX11Role::DROPDOWN;
+    }
+    return Owner_Shown(h) ? HostX11Role::DIALOG : HostX11Role::NORMAL;
+  }
+
+  // A dialog is modal while the window it belongs to is disabled.
+  bool Modal_Now(HWND h, const Shown& s) {
+    if (s.role != HostX11Role::DIALOG) return false;
+    HWND o = Owner_Shown(h);
+    return o && !IsWindowEnabled(o);
+  }
 
   HWND By_Id(uint32 id) {
     for (auto& [h, s] : shown_)
@@ -546,16 +603,20 @@ class SdlDisplay : public HostDisplay {
     if (!resync_ && serial == synced_) return;
     synced_ = serial;
     resync_ = false;
+    bool closed = false;  // a window of ours left the display
     for (auto it = shown_.begin(); it != shown_.end();) {
       if (!IsWindow(it->first) || !IsWindowVisible(it->first)) {
         if (it->second.win) SDL_DestroyWindow(it->second.win);
         it = shown_.erase(it);
         sdl_posted_ = true;
+        closed = true;
       } else {
         ++it;
       }
     }
-    tops_.assign(hostwin::Tops().rbegin(), hostwin::Tops().rend());  // top first, as Host_Top_Windows
+    // Bottom first: a window made in this pass maps above those below it,
+    // and an owner is there before the windows it owns.
+    tops_.assign(hostwin::Tops().begin(), hostwin::Tops().end());
     for (HWND h : tops_) {
       if (!IsWindowVisible(h)) continue;
       RECT r;
@@ -567,9 +628,19 @@ class SdlDisplay : public HostDisplay {
       if (found == shown_.end()) {
         const std::string title = Host_Window_Title_Utf8(h);
         const uint32 style = uint32(GetWindowLong(h, GWL_STYLE));
-        Uint32 flags = SDL_WINDOW_SHOWN;
-        if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
-        if ((style & WS_POPUP) || (style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+        const uint32 exstyle = uint32(GetWindowLong(h, GWL_EXSTYLE));
+        const HostX11Role role = Role_Of(h, style, exstyle);
+        // Made hidden, so that the window manager sees what the window is
+        // before it first shows.
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (Is_Popup(role)) {
+          // Override-redirect: no manager frames, places, lists or focuses it.
+          flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                   (role == HostX11Role::TOOLTIP ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+        } else {
+          if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+          if ((style & WS_POPUP) || (style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+        }
         SDL_Window* win = SDL_CreateWindow(title.c_str(), r.left, r.top, w, ht, flags);
         sdl_posted_ = true;
         if (!win) {
@@ -577,6 +648,7 @@ class SdlDisplay : public HostDisplay {
           continue;
         }
         Shown s;
+        s.role = role;
         s.win = win;
         s.id = SDL_GetWindowID(win);
         s.x = r.left;
@@ -587,9 +659,26 @@ class SdlDisplay : public HostDisplay {
         s.title_gen = gen;
         found = shown_.emplace(h, s).first;
         Set_Icon(win, h);
-        if (h == GetActiveWindow()) SDL_RaiseWindow(win);
+        HWND owner = role == HostX11Role::NORMAL ? nullptr : Owner_Shown(h);
+        found->second.modal = Modal_Now(h, found->second);
+        Host_Sdl_X11_Set_Role(win, role, owner ? shown_[owner].win : nullptr, found->second.modal,
+                              (flags & SDL_WINDOW_RESIZABLE) != 0);
+        // Without a window manager SDL gives every window it shows the
+        // focus; a pop-up hands it straight back.
+        const int64_t had_focus = Is_Popup(role) ? Host_Sdl_X11_Focus_Of(win) : -1;
+        SDL_ShowWindow(win);
+        if (had_focus > 1 && Host_Sdl_X11_Focus_Of(win) == int64_t(Host_Sdl_X11_Id(win)))
+          Host_Sdl_X11_Refocus(win, had_focus);
+        if (!Is_Popup(role) && h == GetActiveWindow()) {
+          Host_Sdl_X11_Focus(win);
+          focused_ = h;
+        }
       }
       Shown& s = found->second;
+      if (const bool modal = Modal_Now(h, s); modal != s.modal) {
+        s.modal = modal;
+        Host_Sdl_X11_Set_Modal(s.win, modal);
+      }
       if (s.x != r.left || s.y != r.top) {
         sdl_posted_ = true;
         SDL_SetWindowPosition(s.win, r.left, r.top);
@@ -622,6 +711,27 @@ class SdlDisplay : public HostDisplay {
         else resync_ = true;  // the display's surface was not there: again on the next pass
       }
     }
+    Follow_Activation(closed);
+  }
+
+  // The keyboard focus follows the window the program activates: when that
+  // changes (a dialog opened or closed, a click on a window under a dialog
+  // brought the dialog forward) and when a window left the display (which,
+  // holding the focus, would leave it to nothing on a bare X server).
+  void Follow_Activation(bool closed) {
+    HWND active = GetActiveWindow();
+    if (!active) {
+      focused_ = nullptr;
+      return;
+    }
+    auto it = shown_.find(active);
+    if (it != shown_.end() && Is_Popup(it->second.role)) {
+      active = Owner_Shown(active);
+      it = active ? shown_.find(active) : shown_.end();
+    }
+    if (it == shown_.end() || (active == focused_ && !closed)) return;
+    focused_ = active;
+    Host_Sdl_X11_Focus(it->second.win);
   }
 
   // The window's frame and the task list show its class's icon.
@@ -754,6 +864,7 @@ class SdlDisplay : public HostDisplay {
   uint64 synced_ = 0;              // hostwin::Content_Serial at the last Sync
   bool resync_ = true;             // Sync must look again whatever the serial says
   std::vector<HWND> tops_;         // Sync's list of our windows
+  HWND focused_ = nullptr;         // the window the keyboard focus was last given to
   std::unique_ptr<HostClipboardPeer> clip_;
   SDL_Cursor* cursor_ = nullptr;
   bool started_ = false;

@@ -7,6 +7,20 @@
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace {
+std::atomic<uint64_t> g_x_errors{0};
+}  // namespace
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
@@ -55,6 +69,110 @@ XTest* Load_XTest(Display* dpy) {
   return &x;
 }
 
+// The X window of win (0 when win is not on X11).
+Window Xid_Of(SDL_Window* win) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (win == nullptr || !SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+Atom Atom_Of(Display* dpy, const char* name) { return XInternAtom(dpy, name, False); }
+
+// Every X error of the process lands here once Host_X11_Catch_Errors ran:
+// it is written down and the program goes on.
+int Log_X_Error(Display* dpy, XErrorEvent* e) {
+  const uint64_t n = ++g_x_errors;
+  if (n <= 20 || n % 1000 == 0) {
+    char text[128] = "";
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "velmor: X error %s (request %d.%d, resource 0x%lx) ignored\n", text, int(e->request_code),
+                 int(e->minor_code), e->resourceid);
+    std::fflush(stderr);
+  }
+  return 0;
+}
+
+// Runs requests whose errors are expected (a window that may be gone) with
+// the errors swallowed; the handler in place before is put back.
+int Quiet_X_Error(Display*, XErrorEvent*) { return 0; }
+template <class F>
+void Quietly(Display* dpy, F&& requests) {
+  XSync(dpy, False);
+  auto before = XSetErrorHandler(Quiet_X_Error);
+  requests();
+  XSync(dpy, False);
+  XSetErrorHandler(before);
+}
+
+// The window manager's check window as the root names it, when it names
+// itself too (a manager that died leaves a stale id behind).
+bool Wm_Running(Display* dpy) {
+  const Atom check = Atom_Of(dpy, "_NET_SUPPORTING_WM_CHECK");
+  auto read = [&](Window w, Window& out) {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    out = 0;
+    if (XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && type == XA_WINDOW && format == 32 && n == 1)
+      out = Window(reinterpret_cast<unsigned long*>(data)[0]);
+    if (data != nullptr) XFree(data);
+  };
+  Window w = 0, self = 0;
+  read(DefaultRootWindow(dpy), w);
+  if (w == 0) return false;
+  Quietly(dpy, [&] { read(w, self); });
+  return self == w;
+}
+
+// The atoms of _NET_WM_STATE of w.
+std::vector<Atom> Wm_State(Display* dpy, Window w) {
+  std::vector<Atom> out;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, w, Atom_Of(dpy, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &n, &after,
+                         &data) == Success &&
+      data != nullptr && type == XA_ATOM && format == 32)
+    for (unsigned long i = 0; i < n; ++i) out.push_back(Atom(reinterpret_cast<unsigned long*>(data)[i]));
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+bool Is_Mapped(Display* dpy, Window w) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state != IsUnmapped;
+}
+
+// Adds or removes one state of w: on the property while w is not mapped,
+// through the window manager once it is (as the desktop's conventions ask).
+void Change_State(Display* dpy, Window w, Atom state, bool on) {
+  if (!Is_Mapped(dpy, w) || !Wm_Running(dpy)) {
+    std::vector<Atom> now = Wm_State(dpy, w);
+    const bool has = std::find(now.begin(), now.end(), state) != now.end();
+    if (has == on) return;
+    if (on) now.push_back(state);
+    else now.erase(std::remove(now.begin(), now.end(), state), now.end());
+    std::vector<unsigned long> items(now.begin(), now.end());
+    XChangeProperty(dpy, w, Atom_Of(dpy, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(items.data()), int(items.size()));
+    return;
+  }
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = Atom_Of(dpy, "_NET_WM_STATE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = on ? 1 : 0;
+  e.xclient.data.l[1] = long(state);
+  e.xclient.data.l[2] = 0;
+  e.xclient.data.l[3] = 1;  // from a program
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+}
+
 }  // namespace
 #endif
 
@@ -70,6 +188,24 @@ int Host_Sdl_X11_Pending(SDL_Window* win, int other_fd, bool& other_ready) {
 #else
   (void)win;
   (void)other_fd;
+  return -1;
+#endif
+}
+
+int Host_Sdl_X11_Wait(SDL_Window* win, int other_fd, int ms) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  if (dpy == nullptr) return -1;
+  if (XQLength(dpy) > 0) return 1;
+  XFlush(dpy);  // what we asked of the server goes before we sleep
+  pollfd p[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {other_fd, POLLIN, 0}};
+  if (poll(p, other_fd >= 0 ? 2 : 1, ms < 0 ? 0 : ms) <= 0) return 0;
+  if (p[0].revents != 0) return 1;
+  return other_fd >= 0 && p[1].revents != 0 ? 2 : 0;
+#else
+  (void)win;
+  (void)other_fd;
+  (void)ms;
   return -1;
 #endif
 }
@@ -94,3 +230,151 @@ bool Host_Sdl_X11_Pointer(SDL_Window* win, int op, int x, int y) {
   return false;
 #endif
 }
+
+bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner, bool modal, bool resizable) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const Window w = Xid_Of(win);
+  if (dpy == nullptr || w == 0) return false;
+  const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
+  switch (role) {
+    case HostX11Role::NORMAL: break;
+    case HostX11Role::DIALOG: type = "_NET_WM_WINDOW_TYPE_DIALOG"; break;
+    case HostX11Role::DROPDOWN: type = "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"; break;
+    case HostX11Role::COMBO: type = "_NET_WM_WINDOW_TYPE_COMBO"; break;
+    case HostX11Role::TOOLTIP: type = "_NET_WM_WINDOW_TYPE_TOOLTIP"; break;
+  }
+  // A manager that does not know the finer pop-up types falls back to the
+  // next one named.
+  std::vector<unsigned long> types{Atom_Of(dpy, type)};
+  if (role == HostX11Role::DROPDOWN || role == HostX11Role::COMBO)
+    types.push_back(Atom_Of(dpy, "_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+  XChangeProperty(dpy, w, Atom_Of(dpy, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(types.data()), int(types.size()));
+  const Window o = Xid_Of(owner);
+  if (o != 0 && o != w) XSetTransientForHint(dpy, w, o);
+  if (role == HostX11Role::DIALOG) {
+    // Move and close (and resize where the dialog may be resized), never
+    // minimise or maximise; the frame as SDL chose it.
+    constexpr unsigned long kFunctions = 1, kResize = 2, kMove = 4, kClose = 32;
+    unsigned long hints[5] = {kFunctions, kMove | kClose | (resizable ? kResize : 0), 0, 0, 0};
+    const Atom motif = Atom_Of(dpy, "_MOTIF_WM_HINTS");
+    Atom t = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, motif, 0, 5, False, AnyPropertyType, &t, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32 && n >= 3) {
+      const auto* had = reinterpret_cast<unsigned long*>(data);
+      if (had[0] & 2) {  // SDL's decorations stay
+        hints[0] |= 2;
+        hints[2] = had[2];
+      }
+    }
+    if (data != nullptr) XFree(data);
+    XChangeProperty(dpy, w, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+    if (modal) Change_State(dpy, w, Atom_Of(dpy, "_NET_WM_STATE_MODAL"), true);
+  }
+  XFlush(dpy);
+  return true;
+#else
+  (void)win;
+  (void)role;
+  (void)owner;
+  (void)modal;
+  (void)resizable;
+  return false;
+#endif
+}
+
+void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const Window w = Xid_Of(win);
+  if (dpy == nullptr || w == 0) return;
+  Change_State(dpy, w, Atom_Of(dpy, "_NET_WM_STATE_MODAL"), modal);
+  XFlush(dpy);
+#else
+  (void)win;
+  (void)modal;
+#endif
+}
+
+bool Host_Sdl_X11_Has_Wm(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  return dpy != nullptr && Wm_Running(dpy);
+#else
+  (void)win;
+  return false;
+#endif
+}
+
+int64_t Host_Sdl_X11_Focus_Of(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  if (dpy == nullptr) return -1;
+  Window f = None;
+  int revert = 0;
+  XGetInputFocus(dpy, &f, &revert);
+  return int64_t(f);
+#else
+  (void)win;
+  return -1;
+#endif
+}
+
+uint64_t Host_Sdl_X11_Id(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return uint64_t(Xid_Of(win));
+#else
+  (void)win;
+  return 0;
+#endif
+}
+
+void Host_Sdl_X11_Focus(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const Window w = Xid_Of(win);
+  if (dpy == nullptr || w == 0) {
+    if (win != nullptr) SDL_RaiseWindow(win);  // another display system: its own way
+    return;
+  }
+  if (Wm_Running(dpy)) {
+    // The manager raises and focuses it (or the dialog it keeps above it).
+    SDL_RaiseWindow(win);
+    return;
+  }
+  // Without a manager nothing stacks or focuses our windows but we. The
+  // focus goes to the root, never to nothing, when w goes.
+  Quietly(dpy, [&] {
+    XRaiseWindow(dpy, w);
+    XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+  });
+#else
+  if (win != nullptr) SDL_RaiseWindow(win);
+#endif
+}
+
+void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  if (dpy == nullptr || focus_id <= 0) return;  // never to nothing
+  Quietly(dpy, [&] {
+    XSetInputFocus(dpy, focus_id <= 1 ? Window(focus_id == 1 ? PointerRoot : None) : Window(focus_id),
+                   RevertToPointerRoot, CurrentTime);
+  });
+#else
+  (void)win;
+  (void)focus_id;
+#endif
+}
+
+void Host_X11_Catch_Errors() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetErrorHandler(Log_X_Error);
+#endif
+}
+
+uint64_t Host_X11_Errors_Caught() { return g_x_errors.load(); }

@@ -1,6 +1,8 @@
 // The X connection under SDL's windows, looked at without SDL reading it.
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Window;
 
 // 1 when input waits for SDL on the X connection of win (bytes to read, or
@@ -9,6 +11,13 @@ struct SDL_Window;
 // poll, sets other_ready. A poll, no read.
 int Host_Sdl_X11_Pending(SDL_Window* win, int other_fd, bool& other_ready);
 
+// Waits at most ms for input on the X connection of win (or events Xlib
+// has read already) or for other_fd (or -1) to become readable: 1 for the
+// display, 2 for other_fd, 0 when the time ran out, -1 when win is not on
+// X11. A wait of our own, so that SDL never sends its wake-up message to a
+// window of ours, which may be gone by the time the server reads it.
+int Host_Sdl_X11_Wait(SDL_Window* win, int other_fd, int ms);
+
 // Drives the X server's own pointer through its test extension, as a
 // person's mouse would: op 0 moves it to (x, y) of the screen, 1 moves it
 // there and presses the left button, 2 moves it there and lets the button
@@ -16,3 +25,46 @@ int Host_Sdl_X11_Pending(SDL_Window* win, int other_fd, bool& other_ready);
 // under the pointer there. FALSE when win is not on X11 or the server (or
 // this system) has no test extension.
 bool Host_Sdl_X11_Pointer(SDL_Window* win, int op, int x, int y);
+
+// What a window is to the desktop's window manager.
+enum class HostX11Role {
+  NORMAL = 0,     // the main window and other windows of their own
+  DIALOG = 1,     // a dialog or alert: kept above its owner, no minimise or maximise
+  DROPDOWN = 2,   // a menu dropped from the menu bar
+  COMBO = 3,      // a combo box's dropped list
+  TOOLTIP = 4,    // a tip
+};
+
+// Sets, before win is first mapped, what it is to the window manager: its
+// type, the window it is transient for (owner, or NIL), whether it starts
+// modal, and for a dialog the functions the manager offers (move and close,
+// resize when resizable; never minimise or maximise). Pop-ups (DROPDOWN,
+// COMBO, TOOLTIP) are made override-redirect by SDL's flags; this only
+// names their type. FALSE when win is not on X11.
+bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner, bool modal, bool resizable);
+// Turns the modal state of a mapped (or unmapped) window on or off.
+void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal);
+// TRUE when a window manager runs on the display of win (one that says so
+// on the root window, as the desktop's managers do).
+bool Host_Sdl_X11_Has_Wm(SDL_Window* win);
+// The X window that has the keyboard focus on the display of win: its id,
+// 0 for none, 1 for the pointer's root; -1 when win is not on X11.
+int64_t Host_Sdl_X11_Focus_Of(SDL_Window* win);
+// The X window id of win (0 when not on X11).
+uint64_t Host_Sdl_X11_Id(SDL_Window* win);
+// Gives the keyboard focus to win. Without a window manager the focus is
+// set directly (reverting to the root when win goes, so that it is never
+// left to nothing); with one the manager is asked to activate win.
+void Host_Sdl_X11_Focus(SDL_Window* win);
+// Sets the focus back to the X window focus_id (from Host_Sdl_X11_Focus_Of)
+// where it still exists, as it was before a pop-up took it.
+void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id);
+
+// From now on an X error on any connection of the process is written to
+// standard error and the program goes on: Xlib's default handler would end
+// it, and the errors a desktop gives (a request about a window that closed
+// meanwhile) are harmless. The connections of the clipboard keep their own
+// quiet handling (they put theirs in front of this one).
+void Host_X11_Catch_Errors();
+// How many X errors were caught since the start (tests).
+uint64_t Host_X11_Errors_Caught();

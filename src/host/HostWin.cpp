@@ -257,7 +257,25 @@ void App_Activate(HWND preferred) {
   if (!w) w = Alive(g_last_active);
   if (!w) w = Alive(g_main);
   if (!w) w = Next_To_Activate(nullptr);
+  // A window a dialog has disabled leaves the activation with that dialog.
+  if (HWND up = Enabled_Owned_Popup(w)) w = up;
   if (w) SetActiveWindow(w);
+}
+
+HWND Enabled_Owned_Popup(HWND hwnd) {
+  const HostWindowRec* r = Live(hwnd);
+  if (!r || !(r->style & WS_DISABLED)) return nullptr;
+  // The topmost shown, enabled window owned by hwnd or by one it owns.
+  for (auto it = g_tops.rbegin(); it != g_tops.rend(); ++it) {
+    const HostWindowRec* t = Live(*it);
+    if (!t || !t->visible || t->minimized || (t->style & WS_DISABLED)) continue;
+    if ((t->exstyle & WS_EX_NOACTIVATE) != 0) continue;
+    for (HWND o = t->owner; Live(o); o = Live(o)->owner) {
+      if (o == hwnd) return *it;
+      if (o == Live(o)->owner) break;
+    }
+  }
+  return nullptr;
 }
 
 void Backend_Moved(HWND hwnd, int32 x, int32 y) {

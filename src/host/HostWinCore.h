@@ -142,6 +142,10 @@ void Input_Wheel(int32 delta, POINT screen);
 // The desktop took the focus away from all our windows, or gave it back.
 void App_Deactivate();
 void App_Activate(HWND preferred);
+// The window a dialog that disabled hwnd shows above it: the topmost shown,
+// enabled top-level window owned by hwnd (directly or through another it
+// owns); NIL when hwnd is enabled or owns none.
+HWND Enabled_Owned_Popup(HWND hwnd);
 // Backend-side size / position changes of a top-level window (screen
 // coordinates of the client area's outer window rectangle).
 void Backend_Moved(HWND hwnd, int32 x, int32 y);

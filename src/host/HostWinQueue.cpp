@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "host/HostAudio.h"
 #include "host/HostClock.h"
 #include "host/HostHandles.h"
 #include "host/HostWin.h"
@@ -519,7 +520,16 @@ void Route_Mouse(UINT client_msg, UINT nc_msg, WPARAM extra_hi) {
   LRESULT hit = HTCLIENT;
   if (!target) target = Hit(g_cursor, hit);
   if (!target) return;
-  if (!IsWindowEnabled(target) || !IsWindowEnabled(GetAncestorTop(target))) return;
+  if (!IsWindowEnabled(target) || !IsWindowEnabled(GetAncestorTop(target))) {
+    // A press on a window a dialog has disabled beeps and brings that
+    // dialog to the front, where it already should be.
+    const bool press = client_msg == WM_LBUTTONDOWN || client_msg == WM_RBUTTONDOWN || client_msg == WM_MBUTTONDOWN;
+    if (press && !Alive(g_capture)) {
+      Host_Audio_Beep();
+      if (HWND up = Enabled_Owned_Popup(GetAncestorTop(target))) SetActiveWindow(up);
+    }
+    return;
+  }
   if (hit != HTCLIENT) {
     if (nc_msg) Push_Input(target, nc_msg, WPARAM(hit), MAKELPARAM(g_cursor.x, g_cursor.y));
     return;

@@ -1,0 +1,196 @@
+// The program's windows on a desktop: on the sdl backend under Xvfb, on a
+// bare server and under a window manager (openbox), driven from outside
+// through the server (xdotool) as a person drives it. Dialogs are transient
+// for their window, typed as dialogs, modal and without minimise or
+// maximise, and stay above their window when it is clicked; menus are
+// override-redirect pop-ups that never take the keyboard; after a pop-up or
+// a dialog the keys reach the program again; and no burst of menus and
+// dialogs ends the program with an X error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "XvfbDeskSupport.h"
+
+namespace {
+
+using xdesk::Desk;
+using xdesk::Has;
+using xdesk::XWin;
+
+// The window manager's functions in _MOTIF_WM_HINTS.
+constexpr unsigned long kMotifFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16;
+
+class DeskTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    const std::string missing = Desk::Missing(GetParam());
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::string why;
+    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      desk_.Keep("failed");
+      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
+    }
+    desk_.Stop();
+  }
+
+  // The program started with script, its main window shown and holding
+  // the keys.
+  void Start_Program(const std::string& script = "") {
+    ASSERT_TRUE(desk_.Start_Program(script));
+    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
+        << "the main window shows and has the keys (" << desk_.Program_Errors() << ")";
+  }
+
+  // The dialog the program shows over its main window, once there.
+  bool Dialog(XWin& out, int seconds = 30) {
+    return Desk::Wait_For(
+        [&] {
+          for (const XWin& w : desk_.Owned(main_.id))
+            if (!w.override_redirect) {
+              out = w;
+              return true;
+            }
+          return false;
+        },
+        seconds);
+  }
+  bool No_Dialog(int seconds = 30) {
+    return Desk::Wait_For(
+        [&] {
+          for (const XWin& w : desk_.Owned(main_.id))
+            if (!w.override_redirect) return false;
+          return true;
+        },
+        seconds);
+  }
+  // Keys reach the program: Ctrl+O, typed through the server, opens the
+  // file dialog, which Escape closes again.
+  void Expect_Keys_Reach_The_Program(const std::string& when) {
+    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(main_); }, 30))
+        << "the keyboard focus comes back to the main window " << when << " (focus: 0x" << std::hex
+        << desk_.Focus() << ")";
+    ASSERT_TRUE(desk_.Key("ctrl+o"));
+    XWin d;
+    ASSERT_TRUE(Dialog(d)) << "Ctrl+O typed " << when << " opened the file dialog";
+    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(d); }, 30)) << "the file dialog has the keys";
+    ASSERT_TRUE(desk_.Key("Escape"));
+    ASSERT_TRUE(No_Dialog()) << "Escape closed the file dialog";
+  }
+  void Expect_No_X_Error() {
+    const std::string err = desk_.Program_Errors();
+    EXPECT_EQ(err.find("X error"), std::string::npos) << err;
+    EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+  }
+
+  Desk desk_;
+  XWin main_;
+};
+
+// A dialog on a desktop: what the window manager is told of it, and a click
+// on the main window under it.
+TEST_P(DeskTest, ADialogStaysAboveItsWindowAndGivesTheKeysBack) {
+  Start_Program();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Has(main_.types, "_NET_WM_WINDOW_TYPE_NORMAL"));
+  ASSERT_TRUE(desk_.Key("ctrl+o"));
+  XWin dialog;
+  ASSERT_TRUE(Dialog(dialog)) << "Ctrl+O opened the file dialog, transient for the main window";
+  EXPECT_TRUE(Has(dialog.types, "_NET_WM_WINDOW_TYPE_DIALOG")) << dialog.title;
+  EXPECT_TRUE(Has(dialog.states, "_NET_WM_STATE_MODAL")) << dialog.title;
+  EXPECT_TRUE(dialog.has_motif && (dialog.motif_flags & kMotifFunctions) != 0 &&
+              (dialog.motif_functions & (kMotifMinimize | kMotifMaximize)) == 0)
+      << "the manager offers no minimise or maximise: functions 0x" << std::hex << dialog.motif_functions;
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
+  ASSERT_GT(desk_.Stack_Place(dialog.top), desk_.Stack_Place(main_.top)) << "the dialog shows above its window";
+
+  // A click on the main window beside the dialog.
+  int cx = main_.x + main_.w - 40, cy = main_.y + main_.h - 40;
+  if (cx >= dialog.x && cx < dialog.x + dialog.w && cy >= dialog.y && cy < dialog.y + dialog.h) cx = main_.x + 40;
+  ASSERT_TRUE(desk_.Click(cx, cy));
+  // Raised over the dialog, the main window would hide it: watched for a while.
+  EXPECT_FALSE(Desk::Wait_For([&] { return desk_.Stack_Place(main_.top) > desk_.Stack_Place(dialog.top); }, 2))
+      << "the click raised the main window over its dialog";
+  EXPECT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30))
+      << "the dialog keeps the keys after the click (focus: 0x" << std::hex << desk_.Focus() << ")";
+  XWin still;
+  EXPECT_TRUE(Dialog(still, 1)) << "the dialog is still up";
+
+  ASSERT_TRUE(desk_.Key("Escape"));
+  ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
+  Expect_Keys_Reach_The_Program("after the dialog closed");
+  EXPECT_TRUE(desk_.Program_Runs());
+  Expect_No_X_Error();
+}
+
+// A menu dropped from the bar: an override-redirect pop-up of the
+// drop-down type that no manager frames or lists, shown without taking the
+// keyboard from the main window; after an item of it opened a dialog and
+// the dialog closed, the keys reach the program again.
+TEST_P(DeskTest, AMenuIsAPopupThatLeavesTheKeysWithItsWindow) {
+  Start_Program();
+  if (HasFatalFailure()) return;
+  // The File title, at the left end of the bar along the window's top
+  // (the second title, Edit, starts some 40 pixels to its right).
+  ASSERT_TRUE(desk_.Click(main_.x + 24, main_.y + 9));
+  XWin menu;
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] {
+        const std::vector<XWin> p = desk_.Popups();
+        if (p.empty()) return false;
+        menu = p.front();
+        return true;
+      },
+      30))
+      << "a click on the File title drops the menu";
+  EXPECT_TRUE(Has(menu.types, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"));
+  EXPECT_EQ(menu.top, menu.id) << "no manager put a frame round the menu";
+  for (Window m : desk_.Managed()) EXPECT_NE(m, menu.id) << "the manager lists the menu";
+  EXPECT_TRUE(desk_.Keys_Go_To(main_)) << "the menu took the keyboard (focus: 0x" << std::hex << desk_.Focus() << ")";
+
+  // Its second item, "Open Project...": the first two items lie in the
+  // menu's top fifth whatever the font.
+  ASSERT_TRUE(desk_.Click(menu.x + menu.w / 2, menu.y + menu.h * 3 / 20));
+  XWin dialog;
+  ASSERT_TRUE(Dialog(dialog)) << "the menu's item opened the file dialog";
+  EXPECT_TRUE(desk_.Popups().empty()) << "the menu closed";
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
+  ASSERT_TRUE(desk_.Key("Escape"));
+  ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
+  Expect_Keys_Reach_The_Program("after a menu and a dialog");
+  Expect_No_X_Error();
+}
+
+// Menus and dialogs opened and closed as fast as a person clicks and types:
+// the program is still there afterwards, no X error was reported, and the
+// keys still reach it.
+TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
+  Start_Program();
+  if (HasFatalFailure()) return;
+  const std::string file_x = std::to_string(main_.x + 24), edit_x = std::to_string(main_.x + 58),
+                    bar_y = std::to_string(main_.y + 9), away_x = std::to_string(main_.x + main_.w / 2),
+                    away_y = std::to_string(main_.y + main_.h / 2);
+  std::vector<std::string> burst;
+  for (int i = 0; i < 8; ++i) {
+    // File by a click, Escape, Edit 0.3 s later, a click away from the bar;
+    // the file dialog opened and closed at once.
+    for (const std::string& a : std::vector<std::string>{"mousemove", file_x, bar_y, "click", "1", "sleep", "0.05", "key", "Escape", "sleep", "0.3", "mousemove", edit_x,
+          bar_y, "click", "1", "sleep", "0.1", "mousemove", away_x, away_y, "click", "1", "sleep", "0.1", "key", "Escape",
+          "key", "ctrl+o", "sleep", "0.15", "key", "Escape", "sleep", "0.1"})
+      burst.push_back(a);
+  }
+  ASSERT_TRUE(desk_.Xdotool(burst));
+  EXPECT_TRUE(desk_.Program_Runs()) << desk_.Program_Errors();
+  Expect_No_X_Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? std::string("Openbox") : std::string("BareServer");
+                         });
+
+}  // namespace
