@@ -165,7 +165,11 @@ class Desk {
   bool Xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> a = {"xdotool"};
     a.insert(a.end(), args.begin(), args.end());
-    const pid_t p = Spawn(a, dir_ + "/xdotool.txt");
+    return Xdotool_Like(a);
+  }
+  // Runs a client of the server (argv) to its end, at most a minute.
+  bool Xdotool_Like(const std::vector<std::string>& a) {
+    const pid_t p = Spawn(a, dir_ + "/clients.txt");
     int status = 0;
     if (p <= 0) return false;
     if (!Reap(p, 60, status)) {
@@ -178,6 +182,17 @@ class Desk {
   bool Key(const std::string& keys) { return Xdotool({"key", "--delay", "30", keys}); }
   bool Click(int x, int y) {
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+  }
+
+  // The whole screen as the server shows it, to
+  // <build>/snapshots/desk/NAME.png for a person to look at (with
+  // ImageMagick's import; nothing where it is missing). TRUE when written.
+  bool Shoot(const std::string& name) {
+    if (!On_Path("import")) return false;
+    const std::string exe = VELMOR4_EXE;
+    const std::string shots = exe.substr(0, exe.find_last_of('/')) + "/snapshots/desk";
+    (void)std::system(("mkdir -p '" + shots + "'").c_str());
+    return Xdotool_Like({"import", "-window", "root", shots + "/" + name + ".png"});
   }
 
   // The program's windows the server shows (mapped and viewable), read

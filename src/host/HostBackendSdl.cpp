@@ -275,7 +275,8 @@ SdlAudio& Sdl_Audio() {
 
 // --- Alerts ---------------------------------------------------------------------------------
 
-int32 Show_Message_Box(int32 number, const char* text, const char* const* buttons, int32 nbuttons, bool fatal) {
+int32 Show_Message_Box(int32 number, const char* text, const char* const* buttons, int32 nbuttons, bool fatal,
+                       SDL_Window* owner) {
   SDL_MessageBoxButtonData data[3]{};
   // SDL lays buttons out in the order given; the first one answers Return.
   for (int32 i = 0; i < nbuttons; ++i) {
@@ -294,6 +295,7 @@ int32 Show_Message_Box(int32 number, const char* text, const char* const* button
   box.message = text;
   box.numbuttons = nbuttons;
   box.buttons = data;
+  box.window = owner;  // kept above the window it speaks for
   int hit = 0;
   if (SDL_ShowMessageBox(&box, &hit) != 0 || hit < 1 || hit > nbuttons) return 1;
   return hit;
@@ -363,7 +365,10 @@ class SdlDisplay : public HostDisplay {
   int32 Alert_Box(int32 number, const char* text, const char* const* buttons, int32 nbuttons,
                   bool fatal) override {
     sdl_posted_ = true;  // the box runs SDL's loop of its own
-    return Show_Message_Box(number, text, buttons, nbuttons, fatal);
+    HWND owner = GetActiveWindow();
+    if (!owner || !shown_.count(owner) || Is_Popup(shown_[owner].role)) owner = Host_Main_Window();
+    auto it = owner ? shown_.find(owner) : shown_.end();
+    return Show_Message_Box(number, text, buttons, nbuttons, fatal, it != shown_.end() ? it->second.win : nullptr);
   }
 
   void Pump() override {
@@ -549,7 +554,7 @@ class SdlDisplay : public HostDisplay {
   };
 
   static bool Is_Popup(HostX11Role r) {
-    return r == HostX11Role::DROPDOWN || r == HostX11Role::COMBO || r == HostX11Role::TOOLTIP;
+    return r == HostX11Role::DROPDOWN || r == HostX11Role::COMBO;
   }
 
   // The nearest window up h's chain of owners that the display shows (the
@@ -635,8 +640,7 @@ class SdlDisplay : public HostDisplay {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (Is_Popup(role)) {
           // Override-redirect: no manager frames, places, lists or focuses it.
-          flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
-                   (role == HostX11Role::TOOLTIP ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+          flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
         } else {
           if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
           if ((style & WS_POPUP) || (style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;

@@ -242,7 +242,6 @@ bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner,
     case HostX11Role::DIALOG: type = "_NET_WM_WINDOW_TYPE_DIALOG"; break;
     case HostX11Role::DROPDOWN: type = "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"; break;
     case HostX11Role::COMBO: type = "_NET_WM_WINDOW_TYPE_COMBO"; break;
-    case HostX11Role::TOOLTIP: type = "_NET_WM_WINDOW_TYPE_TOOLTIP"; break;
   }
   // A manager that does not know the finer pop-up types falls back to the
   // next one named.

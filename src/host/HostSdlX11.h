@@ -32,15 +32,14 @@ enum class HostX11Role {
   DIALOG = 1,     // a dialog or alert: kept above its owner, no minimise or maximise
   DROPDOWN = 2,   // a menu dropped from the menu bar
   COMBO = 3,      // a combo box's dropped list
-  TOOLTIP = 4,    // a tip
 };
 
 // Sets, before win is first mapped, what it is to the window manager: its
 // type, the window it is transient for (owner, or NIL), whether it starts
 // modal, and for a dialog the functions the manager offers (move and close,
 // resize when resizable; never minimise or maximise). Pop-ups (DROPDOWN,
-// COMBO, TOOLTIP) are made override-redirect by SDL's flags; this only
-// names their type. FALSE when win is not on X11.
+// COMBO) are made override-redirect by SDL's flags; this only names their
+// type. FALSE when win is not on X11.
 bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner, bool modal, bool resizable);
 // Turns the modal state of a mapped (or unmapped) window on or off.
 void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal);

@@ -87,6 +87,8 @@ class DeskTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
   }
 
+  static std::string Mode() { return GetParam() ? "openbox" : "bare"; }
+
   Desk desk_;
   XWin main_;
 };
@@ -119,6 +121,7 @@ TEST_P(DeskTest, ADialogStaysAboveItsWindowAndGivesTheKeysBack) {
       << "the dialog keeps the keys after the click (focus: 0x" << std::hex << desk_.Focus() << ")";
   XWin still;
   EXPECT_TRUE(Dialog(still, 1)) << "the dialog is still up";
+  desk_.Shoot(Mode() + "-dialog-after-a-click-beside-it");
 
   ASSERT_TRUE(desk_.Key("Escape"));
   ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
@@ -151,6 +154,7 @@ TEST_P(DeskTest, AMenuIsAPopupThatLeavesTheKeysWithItsWindow) {
   EXPECT_EQ(menu.top, menu.id) << "no manager put a frame round the menu";
   for (Window m : desk_.Managed()) EXPECT_NE(m, menu.id) << "the manager lists the menu";
   EXPECT_TRUE(desk_.Keys_Go_To(main_)) << "the menu took the keyboard (focus: 0x" << std::hex << desk_.Focus() << ")";
+  desk_.Shoot(Mode() + "-file-menu");
 
   // Its second item, "Open Project...": the first two items lie in the
   // menu's top fifth whatever the font.
@@ -165,6 +169,43 @@ TEST_P(DeskTest, AMenuIsAPopupThatLeavesTheKeysWithItsWindow) {
   Expect_No_X_Error();
 }
 
+// A combo box's dropped list (the file dialog's file types): a pop-up like
+// the menus, which leaves the keys with its dialog; after it and the
+// dialog closed, the keys reach the program again.
+TEST_P(DeskTest, AComboBoxListIsAPopupThatLeavesTheKeysWithItsDialog) {
+  Start_Program();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(desk_.Key("ctrl+o"));
+  XWin dialog;
+  ASSERT_TRUE(Dialog(dialog)) << "Ctrl+O opened the file dialog";
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
+  // The arrow of the "Type:" box, at the right end above the buttons.
+  ASSERT_TRUE(desk_.Click(dialog.x + dialog.w - 12, dialog.y + dialog.h - 65));
+  XWin list;
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] {
+        const std::vector<XWin> p = desk_.Popups();
+        if (p.empty()) return false;
+        list = p.front();
+        return true;
+      },
+      30))
+      << "a click on the arrow drops the list";
+  EXPECT_TRUE(Has(list.types, "_NET_WM_WINDOW_TYPE_COMBO"));
+  EXPECT_EQ(list.top, list.id) << "no manager put a frame round the list";
+  EXPECT_TRUE(desk_.Keys_Go_To(dialog)) << "the list took the keyboard (focus: 0x" << std::hex << desk_.Focus() << ")";
+  desk_.Shoot(Mode() + "-file-types-list");
+  ASSERT_TRUE(desk_.Key("Escape"));
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Popups().empty(); }, 30)) << "Escape closed the list";
+  XWin still;
+  ASSERT_TRUE(Dialog(still, 1)) << "the dialog stays";
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog keeps the keys";
+  ASSERT_TRUE(desk_.Key("Escape"));
+  ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
+  Expect_Keys_Reach_The_Program("after a pop-up list and its dialog");
+  Expect_No_X_Error();
+}
+
 // Menus and dialogs opened and closed as fast as a person clicks and types:
 // the program is still there afterwards, no X error was reported, and the
 // keys still reach it.
@@ -175,7 +216,7 @@ TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
                     bar_y = std::to_string(main_.y + 9), away_x = std::to_string(main_.x + main_.w / 2),
                     away_y = std::to_string(main_.y + main_.h / 2);
   std::vector<std::string> burst;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 12; ++i) {
     // File by a click, Escape, Edit 0.3 s later, a click away from the bar;
     // the file dialog opened and closed at once.
     for (const std::string& a : std::vector<std::string>{"mousemove", file_x, bar_y, "click", "1", "sleep", "0.05", "key", "Escape", "sleep", "0.3", "mousemove", edit_x,
