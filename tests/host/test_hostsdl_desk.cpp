@@ -88,6 +88,12 @@ class DeskTest : public ::testing::TestWithParam<bool> {
   }
 
   static std::string Mode() { return GetParam() ? "openbox" : "bare"; }
+  // A file named as a project that is none: opening it brings an alert.
+  std::string Bad_Project() {
+    const std::string path = desk_.Dir() + "/bad.CD4";
+    testdir::Write_Text(path, "not a project at all");
+    return path;
+  }
 
   Desk desk_;
   XWin main_;
@@ -110,9 +116,17 @@ TEST_P(DeskTest, ADialogStaysAboveItsWindowAndGivesTheKeysBack) {
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
   ASSERT_GT(desk_.Stack_Place(dialog.top), desk_.Stack_Place(main_.top)) << "the dialog shows above its window";
 
-  // A click on the main window beside the dialog.
-  int cx = main_.x + main_.w - 40, cy = main_.y + main_.h - 40;
-  if (cx >= dialog.x && cx < dialog.x + dialog.w && cy >= dialog.y && cy < dialog.y + dialog.h) cx = main_.x + 40;
+  // A click on the main window beside the dialog: on the start screen's
+  // Quit button, which would end the program if the click reached it.
+  int cx = main_.x + 899, cy = main_.y + 208;
+  const auto in_dialog = [&] {
+    return cx >= dialog.x && cx < dialog.x + dialog.w && cy >= dialog.y && cy < dialog.y + dialog.h;
+  };
+  if (in_dialog() || cx >= main_.x + main_.w) {
+    cx = main_.x + main_.w - 40;
+    cy = main_.y + main_.h - 40;
+  }
+  if (in_dialog()) cx = main_.x + 40;
   ASSERT_TRUE(desk_.Click(cx, cy));
   // Raised over the dialog, the main window would hide it: watched for a while.
   EXPECT_FALSE(Desk::Wait_For([&] { return desk_.Stack_Place(main_.top) > desk_.Stack_Place(dialog.top); }, 2))
@@ -121,12 +135,48 @@ TEST_P(DeskTest, ADialogStaysAboveItsWindowAndGivesTheKeysBack) {
       << "the dialog keeps the keys after the click (focus: 0x" << std::hex << desk_.Focus() << ")";
   XWin still;
   EXPECT_TRUE(Dialog(still, 1)) << "the dialog is still up";
+  EXPECT_TRUE(desk_.Program_Runs()) << "the click reached the main window's Quit button";
   desk_.Shoot(Mode() + "-dialog-after-a-click-beside-it");
 
   ASSERT_TRUE(desk_.Key("Escape"));
   ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
   Expect_Keys_Reach_The_Program("after the dialog closed");
   EXPECT_TRUE(desk_.Program_Runs());
+  Expect_No_X_Error();
+}
+
+// An alert (a file that is not a project, opened by name): a modal dialog
+// of the main window like the others, which hands the keys back when it is
+// answered.
+TEST_P(DeskTest, AnAlertIsAModalDialogOfItsWindow) {
+  Start_Program();
+  if (HasFatalFailure()) return;
+  const std::string bad = Bad_Project();
+  ASSERT_TRUE(desk_.Key("ctrl+o"));
+  XWin open;
+  ASSERT_TRUE(Dialog(open)) << "Ctrl+O opened the file dialog";
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(open); }, 30)) << "the file dialog has the keys";
+  ASSERT_TRUE(desk_.Xdotool({"type", "--delay", "20", bad}));
+  ASSERT_TRUE(desk_.Key("Return"));
+  XWin alert;
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] {
+        for (const XWin& w : desk_.Owned(main_.id))
+          if (w.id != open.id && !w.override_redirect) {
+            alert = w;
+            return true;
+          }
+        return false;
+      },
+      30))
+      << "the program tells that the file cannot be read (" << desk_.Program_Errors() << ")";
+  EXPECT_TRUE(Has(alert.types, "_NET_WM_WINDOW_TYPE_DIALOG"));
+  EXPECT_TRUE(Has(alert.states, "_NET_WM_STATE_MODAL"));
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(alert); }, 30)) << "the alert has the keys";
+  desk_.Shoot(Mode() + "-alert");
+  ASSERT_TRUE(desk_.Key("Return"));
+  ASSERT_TRUE(No_Dialog()) << "Return answered the alert";
+  Expect_Keys_Reach_The_Program("after an alert");
   Expect_No_X_Error();
 }
 
@@ -206,7 +256,8 @@ TEST_P(DeskTest, AComboBoxListIsAPopupThatLeavesTheKeysWithItsDialog) {
   Expect_No_X_Error();
 }
 
-// Menus and dialogs opened and closed as fast as a person clicks and types:
+// Menus, dialogs and alerts opened and closed as fast as a person clicks
+// and types:
 // the program is still there afterwards, no X error was reported, and the
 // keys still reach it.
 TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
@@ -215,14 +266,21 @@ TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
   const std::string file_x = std::to_string(main_.x + 24), edit_x = std::to_string(main_.x + 58),
                     bar_y = std::to_string(main_.y + 9), away_x = std::to_string(main_.x + main_.w / 2),
                     away_y = std::to_string(main_.y + main_.h / 2);
+  const std::string bad = Bad_Project();
   std::vector<std::string> burst;
   for (int i = 0; i < 12; ++i) {
     // File by a click, Escape, Edit 0.3 s later, a click away from the bar;
     // the file dialog opened and closed at once.
-    for (const std::string& a : std::vector<std::string>{"mousemove", file_x, bar_y, "click", "1", "sleep", "0.05", "key", "Escape", "sleep", "0.3", "mousemove", edit_x,
-          bar_y, "click", "1", "sleep", "0.1", "mousemove", away_x, away_y, "click", "1", "sleep", "0.1", "key", "Escape",
-          "key", "ctrl+o", "sleep", "0.15", "key", "Escape", "sleep", "0.1"})
-      burst.push_back(a);
+    const std::vector<std::string> round = {
+        "mousemove", file_x, bar_y,  "click", "1",     "sleep",  "0.05", "key",   "Escape", "sleep",  "0.3",
+        "mousemove", edit_x, bar_y,  "click", "1",     "sleep",  "0.1",  "mousemove", away_x, away_y, "click",
+        "1",         "sleep", "0.1", "key",   "Escape", "key",   "ctrl+o", "sleep", "0.15", "key",    "Escape",
+        "sleep",     "0.1"};
+    burst.insert(burst.end(), round.begin(), round.end());
+    // An alert, answered at once.
+    const std::vector<std::string> alert = {"key", "ctrl+o", "sleep", "0.2", "type", bad, "key", "Return",
+                                            "sleep", "0.2", "key", "Return", "sleep", "0.1"};
+    burst.insert(burst.end(), alert.begin(), alert.end());
   }
   ASSERT_TRUE(desk_.Xdotool(burst));
   EXPECT_TRUE(desk_.Program_Runs()) << desk_.Program_Errors();
