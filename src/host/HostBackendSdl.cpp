@@ -581,6 +581,14 @@ class SdlDisplay : public HostDisplay {
     return Owner_Shown(h) ? HostX11Role::DIALOG : HostX11Role::NORMAL;
   }
 
+  // The X window ids of the windows we show.
+  std::vector<uint64_t> Our_Ids() const {
+    std::vector<uint64_t> ids;
+    for (const auto& [h, s] : shown_)
+      if (s.win) ids.push_back(Host_Sdl_X11_Id(s.win));
+    return ids;
+  }
+
   // A dialog is modal while the window it belongs to is disabled.
   bool Modal_Now(HWND h, const Shown& s) {
     if (s.role != HostX11Role::DIALOG) return false;
@@ -674,7 +682,7 @@ class SdlDisplay : public HostDisplay {
         if (had_focus > 1 && Host_Sdl_X11_Focus_Of(win) == int64_t(Host_Sdl_X11_Id(win)))
           Host_Sdl_X11_Refocus(win, had_focus);
         if (!Is_Popup(role) && h == GetActiveWindow()) {
-          Host_Sdl_X11_Focus(win);
+          Host_Sdl_X11_Focus(win, Our_Ids());
           focused_ = h;
         }
       }
@@ -735,7 +743,7 @@ class SdlDisplay : public HostDisplay {
     }
     if (it == shown_.end() || (active == focused_ && !closed)) return;
     focused_ = active;
-    Host_Sdl_X11_Focus(it->second.win);
+    Host_Sdl_X11_Focus(it->second.win, Our_Ids());
   }
 
   // The window's frame and the task list show its class's icon.

@@ -332,7 +332,7 @@ uint64_t Host_Sdl_X11_Id(SDL_Window* win) {
 #endif
 }
 
-void Host_Sdl_X11_Focus(SDL_Window* win) {
+void Host_Sdl_X11_Focus(SDL_Window* win, const std::vector<uint64_t>& ours) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* dpy = Display_Of(win);
   const Window w = Xid_Of(win);
@@ -343,6 +343,22 @@ void Host_Sdl_X11_Focus(SDL_Window* win) {
   if (Wm_Running(dpy)) {
     // The manager raises and focuses it (or the dialog it keeps above it).
     SDL_RaiseWindow(win);
+    Window f = None;
+    int revert = 0;
+    XGetInputFocus(dpy, &f, &revert);
+    Window wm = 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), Atom_Of(dpy, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32 && n == 1)
+      wm = Window(reinterpret_cast<unsigned long*>(data)[0]);
+    if (data != nullptr) XFree(data);
+    const bool free_to_take = f == None || f == PointerRoot || f == DefaultRootWindow(dpy) || f == wm ||
+                              std::find(ours.begin(), ours.end(), uint64_t(f)) != ours.end();
+    if (free_to_take && f != w) Quietly(dpy, [&] { XSetInputFocus(dpy, w, RevertToParent, CurrentTime); });
     return;
   }
   // Without a manager nothing stacks or focuses our windows but we. The
@@ -352,6 +368,7 @@ void Host_Sdl_X11_Focus(SDL_Window* win) {
     XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
   });
 #else
+  (void)ours;
   if (win != nullptr) SDL_RaiseWindow(win);
 #endif
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -53,8 +54,12 @@ int64_t Host_Sdl_X11_Focus_Of(SDL_Window* win);
 uint64_t Host_Sdl_X11_Id(SDL_Window* win);
 // Gives the keyboard focus to win. Without a window manager the focus is
 // set directly (reverting to the root when win goes, so that it is never
-// left to nothing); with one the manager is asked to activate win.
-void Host_Sdl_X11_Focus(SDL_Window* win);
+// left to nothing); with one the manager is asked to activate win, and
+// where the focus is with none, with the manager's own window or with one
+// of `ours` (X window ids) it is moved to win at once, as a program may move
+// it among its own windows: a manager that guards against focus stealing
+// may refuse the request. Never taken from another program.
+void Host_Sdl_X11_Focus(SDL_Window* win, const std::vector<uint64_t>& ours);
 // Sets the focus back to the X window focus_id (from Host_Sdl_X11_Focus_Of)
 // where it still exists, as it was before a pop-up took it.
 void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id);

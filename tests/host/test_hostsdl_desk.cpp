@@ -42,8 +42,10 @@ class DeskTest : public ::testing::TestWithParam<bool> {
   // the keys.
   void Start_Program(const std::string& script = "") {
     ASSERT_TRUE(desk_.Start_Program(script));
+    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_); }, 60))
+        << "the main window shows (" << desk_.Program_Errors() << ")";
     ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window shows and has the keys (" << desk_.Program_Errors() << ")";
+        << "the main window 0x" << std::hex << main_.id << " has the keys (focus: 0x" << desk_.Focus() << ")";
   }
 
   // The dialog the program shows over its main window, once there.
