@@ -741,7 +741,8 @@ class SdlDisplay : public HostDisplay {
       active = Owner_Shown(active);
       it = active ? shown_.find(active) : shown_.end();
     }
-    if (it == shown_.end() || (active == focused_ && !closed)) return;
+    // A minimised window is left where it is (asking for it would restore it).
+    if (it == shown_.end() || (active == focused_ && !closed) || IsIconic(active)) return;
     focused_ = active;
     Host_Sdl_X11_Focus(it->second.win, Our_Ids());
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "XvfbDeskSupport.h"
+#include "host/HostSdlX11.h"
 
 namespace {
 
@@ -287,6 +288,36 @@ TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
   ASSERT_TRUE(desk_.Xdotool(burst));
   EXPECT_TRUE(desk_.Program_Runs()) << desk_.Program_Errors();
   Expect_No_X_Error();
+}
+
+// An X error on a connection of the program (here a second one, as SDL and
+// the clipboard keep beside the display's) is written down and the program
+// goes on; Xlib's own handler would have ended it.
+TEST(XErrors, AnXErrorIsLoggedAndTheProgramGoesOn) {
+  if (!On_Path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbTestServer server;
+  ASSERT_TRUE(server.Start_Backend("640x480x24", 30)) << "the sdl backend starts on Xvfb";
+  Display* other = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(other, nullptr);
+  const uint64_t before = Host_X11_Errors_Caught();
+  // A message sent to a window that has just closed, as a wake-up may be.
+  const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(other, gone);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = gone;
+  e.xclient.format = 32;
+  e.xclient.message_type = XInternAtom(other, "VELMOR_TEST", False);
+  testing::internal::CaptureStderr();
+  XSendEvent(other, gone, False, NoEventMask, &e);
+  XSync(other, False);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Host_X11_Errors_Caught(), before + 1);
+  EXPECT_NE(err.find("velmor: X error BadWindow"), std::string::npos) << err;
+  // The connection still serves.
+  EXPECT_NE(XInternAtom(other, "VELMOR_TEST", True), None);
+  XCloseDisplay(other);
+  server.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values(false, true),
