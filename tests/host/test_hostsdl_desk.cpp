@@ -8,6 +8,7 @@
 // dialogs ends the program with an X error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,13 @@ class DeskTest : public ::testing::TestWithParam<bool> {
     desk_.Stop();
   }
 
-  // The program started with script, its main window shown and holding
-  // the keys.
-  void Start_Program(const std::string& script = "") {
-    ASSERT_TRUE(desk_.Start_Program(script));
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_); }, 60))
+  // The program started, at rest in its main loop (its script's snapshot
+  // is taken when the program first looks for input with nothing left to
+  // do), its main window shown and holding the keys.
+  void Start_Program() {
+    const std::string ready = desk_.Dir() + "/ready.png";
+    ASSERT_TRUE(desk_.Start_Program("wait 5\nsnapshot " + ready + "\n"));
+    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
         << "the main window shows (" << desk_.Program_Errors() << ")";
     ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
         << "the main window 0x" << std::hex << main_.id << " has the keys (focus: 0x" << desk_.Focus() << ")";
