@@ -8,6 +8,7 @@
 // dialogs ends the program with an X error.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // dialog instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/HostAudio.h"
