@@ -275,6 +275,13 @@ TEST_P(DeskTest, QuickMenusAndDialogsNeverEndTheProgram) {
                     away_y = std::to_string(main_.y + main_.h / 2);
   const std::string bad = Bad_Project();
   std::vector<std::string> burst;
+  // Menus dropped and closed with no pause at all: each key that comes
+  // while a menu is up is read while the menu's window is the newest.
+  for (int i = 0; i < 30; ++i) {
+    const std::vector<std::string> round = {"mousemove", file_x, bar_y, "click", "1", "key", "Escape", "mousemove",
+                                            edit_x, bar_y, "click", "1", "key", "Escape", "key", "Escape"};
+    burst.insert(burst.end(), round.begin(), round.end());
+  }
   for (int i = 0; i < 12; ++i) {
     // File by a click, Escape, Edit 0.3 s later, a click away from the bar;
     // the file dialog opened and closed at once.
