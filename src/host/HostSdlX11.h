@@ -1,4 +1,6 @@
-// The X connection under SDL's windows, looked at without SDL reading it.
+// The X connection under SDL's windows: looked at and waited on without SDL
+// reading it, what the window manager is told of each window where SDL has
+// no call for it, the keyboard focus, and the handling of X errors.
 #pragma once
 
 #include <cstdint>
