@@ -594,8 +594,9 @@ constexpr int16 PROMPT_GRAD_CENTER = 10;  // "Click to set the center point"
 constexpr int16 PROMPT_GRAD_EXTENT = 11;  // "Click to set the extent of the spread"
 
 // Follows the mouse in view vx until a press (TRUE) or a key (FALSE; with
-// escape_only, only Escape ends it, other keys are passed over, and so does
-// the program's quitting); cell := the mouse's cell, passed through adjust.
+// escape_only, only Escape ends it, other keys are passed over), or until
+// the program is ending (FALSE, as a key); cell := the mouse's cell, passed
+// through adjust.
 // Meanwhile xor_draw shows a figure for each new cell in exclusive-or (drawn
 // again to take it off), none left at the end.
 template <typename Adjust, typename Draw>
@@ -611,7 +612,7 @@ bool Follow_Until_Press(uint16 vx, Point& cell, Adjust adjust, Draw xor_draw, bo
         done = pressed = true;
       }
     }
-    if (escape_only && g_quit_pending) done = true;
+    if (Session_Ending()) done = true;
     Point mouse;
     if (gs.outer_window != nullptr) SetPort(gs.outer_window);
     GetMouse(mouse);
@@ -623,7 +624,7 @@ bool Follow_Until_Press(uint16 vx, Point& cell, Adjust adjust, Draw xor_draw, bo
       drawn = cell;
       shown = true;
     }
-    if (!done) Sleep(1);
+    if (!done) Track_Wait();
   }
   if (shown) xor_draw(drawn);
   return pressed;

@@ -21,7 +21,14 @@ a_shift_set Shifts_Now() {
   return s;
 }
 
-bool Left_Down() { return GetAsyncKeyState(VK_LBUTTON_) < 0; }
+// The button of a stroke, as the stroke sees it: up from the moment its
+// release waits in the queue, even when a press that came after the release
+// (queued behind it) holds the button down again; that press starts a
+// stroke of its own.
+bool Left_Down() {
+  const UINT up = VK_LBUTTON_ == VK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
+  return GetAsyncKeyState(VK_LBUTTON_) < 0 && !Host_Queue_Has(nullptr, up, up);
+}
 
 }  // namespace
 
@@ -43,13 +50,20 @@ void TrackMouse_Init(HWND win) {
   gt = win;
 }
 
+void Track_Wait() { Host_Wait_Input(16); }
+
 bool8 TrackMouse_StillDown(Point& mouse) {
+  // A moment for the mouse to move: a loop that looks again at once would
+  // spin while nothing happens.
+  Track_Wait();
   if (gt != nullptr) {
     SetPort(gt);
     GetMouse(mouse);
   } else {
     Mouse_GetRawPos(mouse);
   }
+  // The program is ending: the drag ends here, as at a release.
+  if (Session_Ending()) return false;
   return WaitMouseUp();
 }
 
@@ -72,6 +86,8 @@ a_shift_set SmoothTrack_Init(int16 interval) {
 
 bool8 SmoothTrack_Sample(a_mouse_sample& sample) {
   a_mouse_track& t = g_mouse_vbl;
+  // The program is ending: the stroke ends with the samples taken so far.
+  if (Session_Ending()) return false;
   const bool down = Left_Down();
   if (down) {
     Point pos;
@@ -126,8 +142,9 @@ void WaitForMouseDown() {
           continue;
       }
     }
+    if (Session_Ending()) return;
     // Nothing queued: let time pass instead of spinning on an empty queue
     // (the next look brings in what arrived meanwhile).
-    Host_Sleep_Millis(10);
+    Track_Wait();
   }
 }

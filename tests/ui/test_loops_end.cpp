@@ -1,0 +1,192 @@
+// The program's own loops end with the session: scripted headless runs of
+// the real program that leave it inside a loop of its own (the polygon
+// lasso's rubber line, a brush stroke, a drag, the question before
+// quitting) and then end the session there: by the script's `quit`, by
+// SIGTERM or SIGINT, or by the script simply ending. Each run has a hard
+// time limit around the child process; a loop that never ends is killed
+// and fails the test. The busy cursor of a render that once repainted the
+// window inside the render (an internal error) runs here too.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FontTestSupport.h"
+#include "LabelSessionSupport.h"
+#include "TestSupport.h"
+#include "platform/Resources.h"
+#include "platform/VoskPref.h"
+#include "ui/TempConfigHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than any of these runs takes, in either build, on a busy machine.
+constexpr int kLimitSeconds = 120;
+
+// How a run ended: by itself (status), or killed at the time limit.
+struct Ending {
+  bool killed = false;
+  int status = -1;
+  std::string err;
+};
+
+class LoopsEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(VELMOR4_EXE)) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(VELMOR_ART_LIBRARY)) GTEST_SKIP() << "the picture library is not built";
+    if (!Pin_DejaVu()) GTEST_FAIL() << No_DejaVu_Message();
+    ASSERT_FALSE(home_.dir.empty());
+    dir_ = home_.dir;
+    Resources_Init();
+    std::string prefs;
+    ASSERT_TRUE(Prefs_File_Path(prefs));
+    fs::create_directories(fs::path(prefs).parent_path());
+    a_pref_rec rec;
+    ASSERT_TRUE(labelsession::CD_Prefs(rec));
+    labelsession::Write_Prefs(prefs, rec);
+    project_ = dir_ + "/disc.CD4";
+    ASSERT_TRUE(labelsession::Write_CD_Project(project_));
+    const std::string exe = VELMOR4_EXE;
+    shots_ = exe.substr(0, exe.find_last_of('/')) + "/snapshots/loops-end";
+    fs::create_directories(shots_);
+  }
+
+  // Runs the program headless (1280 x 1024) on script, opening file when
+  // one is given, killed after kLimitSeconds.
+  Ending Run(const std::string& script, const std::string& file) {
+    using labelsession::Quoted;
+    const std::string path = dir_ + "/script.txt";
+    std::ofstream(path) << script;
+    std::string cmd = "timeout -s KILL " + std::to_string(kLimitSeconds) + " env -i";
+    for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
+    cmd += " HOME=" + Quoted(dir_) + " XDG_CONFIG_HOME=" + Quoted(dir_ + "/config") + " XDG_RUNTIME_DIR=" +
+           Quoted(dir_) + " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=1280x1024 VELMOR_SCRIPT=" +
+           Quoted(path) + " " + Quoted(VELMOR4_EXE) + (file.empty() ? "" : " " + Quoted(file)) + " >/dev/null 2>" +
+           Quoted(dir_ + "/err.txt");
+    const int rc = std::system(cmd.c_str());
+    Ending e;
+    // timeout(1) answers 128 + 9 for a child it had to kill.
+    e.killed = WIFEXITED(rc) && WEXITSTATUS(rc) == 137;
+    e.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(dir_ + "/err.txt", std::ios::binary);
+    e.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return e;
+  }
+
+  std::string Shot(const std::string& name) {
+    const std::string path = shots_ + "/" + name + ".png";
+    fs::remove(path);
+    return path;
+  }
+
+  TempConfigHome home_{"config"};
+  std::string dir_, project_, shots_;
+};
+
+// The ways a session ends while a loop runs, as script lines.
+struct a_session_end {
+  const char* name;
+  const char* lines;
+};
+constexpr a_session_end kEndings[] = {
+    {"quit", "quit\n"},
+    {"sigterm", "signal term\nwait 30\n"},
+    {"sigint", "signal int\nwait 30\n"},
+    {"script-end", ""},
+};
+
+// Every run ended by itself, normally, without an internal error.
+void Expect_Clean_End(const Ending& e, const std::string& what) {
+  EXPECT_FALSE(e.killed) << what << ": still running after " << kLimitSeconds << " s\n" << e.err;
+  EXPECT_EQ(e.status, 0) << what << "\n" << e.err;
+  EXPECT_EQ(e.err.find("Internal Error"), std::string::npos) << what << "\n" << e.err;
+  EXPECT_EQ(e.err.find("ERROR: AddressSanitizer"), std::string::npos) << what << "\n" << e.err;
+  EXPECT_EQ(e.err.find("runtime error:"), std::string::npos) << what << "\n" << e.err;
+}
+
+// The polygon lasso of the paint phase: after a click on the disc it
+// follows the mouse with its rubber line until the next press or a key.
+TEST_F(LoopsEnd, ThePolygonLassoWaitingForItsNextPointEndsWithTheSession) {
+  for (const a_session_end& end : kEndings) {
+    const std::string shot = Shot(std::string("lasso-") + end.name);
+    const std::string script = "wait 10\nmenu 2701\nwait 5\nclick 155 90\nclick 500 550\nmove 620 600\nwait 5\nsnapshot " +
+                               shot + "\n" + end.lines;
+    const Ending e = Run(script, project_);
+    Expect_Clean_End(e, std::string("lasso, ") + end.name);
+    EXPECT_TRUE(fs::exists(shot)) << end.name;
+  }
+}
+
+// A brush stroke after the cancel key (Ctrl+.): the stroke's loop sees its
+// release, and a session that ends in the middle of a stroke ends it.
+TEST_F(LoopsEnd, ABrushStrokeSeesItsReleaseAndTheEndOfTheSession) {
+  const std::string head = "click 45 14\nclick 985 140\nkey Ctrl+.\nclick 480 523\ndown 871 490\nmove 856 588\n";
+  // The stroke released: the script goes on to its end.
+  const std::string after = Shot("brush-released");
+  Ending e = Run(head + "up 856 588\nwait 5\nsnapshot " + after + "\nquit\n", project_);
+  Expect_Clean_End(e, "brush, released");
+  EXPECT_TRUE(fs::exists(after)) << "the script did not reach the snapshot after the stroke\n" << e.err;
+  // The button still down when the session ends.
+  for (const a_session_end& end : kEndings) {
+    e = Run(head + "move 800 600\n" + end.lines, project_);
+    Expect_Clean_End(e, std::string("brush, held, ") + end.name);
+  }
+}
+
+// A drag with the button held (a rectangle of the marquee, a photo moved)
+// ends where the mouse is when the session ends.
+TEST_F(LoopsEnd, ADragWithTheButtonHeldEndsWithTheSession) {
+  for (const a_session_end& end : kEndings) {
+    // The paint phase's first tool, then a press on the disc that is never let go.
+    const Ending e = Run("wait 10\nmenu 2701\nwait 5\nclick 45 90\ndown 520 420\nmove 560 470\nmove 600 520\n" +
+                             std::string(end.lines),
+                         project_);
+    Expect_Clean_End(e, std::string("drag, ") + end.name);
+  }
+}
+
+// A second end of the session while the first asks whether to save the
+// changed document answers the question as Escape would: the program goes
+// on with the document (a save then writes it) instead of waiting for ever.
+TEST_F(LoopsEnd, ASecondEndOfTheSessionCancelsTheQuestionBeforeQuitting) {
+  const auto before = fs::file_size(project_);
+  // A brush stroke changes the document.
+  const std::string stroke = "wait 10\nmenu 2701\nwait 5\nkey B\ndown 500 450\nmove 560 500\nup 560 500\nwait 5\n";
+  const std::string asked = Shot("second-term-asked");
+  const std::string after = Shot("second-term-after");
+  const Ending e = Run(stroke + "signal term\nwait 5\nsnapshot " + asked + "\nsignal term\nwait 5\nsnapshot " + after +
+                           "\nkey Ctrl+S\nwait 5\nquit\n",
+                       project_);
+  Expect_Clean_End(e, "second SIGTERM");
+  EXPECT_NE(e.err.find("before quitting"), std::string::npos) << "the first end asks\n" << e.err;
+  EXPECT_TRUE(fs::exists(after)) << e.err;
+  // The save after the cancelled question wrote the stroke.
+  EXPECT_NE(fs::file_size(project_), before) << "Ctrl+S did not reach the document: the question was still up\n"
+                                             << e.err;
+}
+
+// The busy cursor shown while a render builds the disc's outer mask used to
+// repaint the window inside the render, until the port stack overflowed
+// (an internal error, every time, for this session).
+TEST_F(LoopsEnd, TheBusyCursorDuringARenderRepaintsNoWindowInsideIt) {
+  std::ifstream in(std::string(VELMOR_FIXTURES_DIR) + "/loops/busy-cursor-render.txt");
+  std::string script(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(script.empty());
+  for (size_t at = script.find("OUT"); at != std::string::npos; at = script.find("OUT", at)) {
+    script.replace(at, 3, dir_);
+    at += dir_.size();
+  }
+  const Ending e = Run(script, "");
+  Expect_Clean_End(e, "nested repaint");
+}
+
+}  // namespace
