@@ -719,6 +719,9 @@ bool Host_Wait_Message(uint32 timeout_ms);
 bool Host_Wait_Input(uint32 timeout_ms);
 // TRUE while the quit request (PostQuitMessage) waits to be taken.
 bool Host_Quit_Posted();
+// TRUE while a close of hwnd waits in the queue: the close box's
+// WM_SYSCOMMAND (SC_CLOSE) or WM_CLOSE.
+bool Host_Close_Queued(HWND hwnd);
 LRESULT DispatchMessage(const MSG* msg);
 // WM_KEYDOWN -> WM_CHAR and WM_SYSKEYDOWN -> WM_SYSCHAR (posted at the front
 // of the queue), by a US keyboard layout with Shift, Caps Lock and Ctrl

@@ -270,6 +270,14 @@ void PostQuitMessage(int32 code) {
 
 bool Host_Quit_Posted() { return g_quit; }
 
+bool Host_Close_Queued(HWND hwnd) {
+  if (!hwnd) return false;
+  return std::any_of(g_queue.begin(), g_queue.end(), [&](const MSG& m) {
+    return m.hwnd == hwnd &&
+           (m.message == WM_CLOSE || (m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE));
+  });
+}
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   HostWindowRec* w = Live(hwnd);
   if (!w || !w->proc) return 0;

@@ -370,7 +370,9 @@ void App_Deactivate() {
 
 bool8 Loop_Is_Busy() { return Is_Modal_Active() || Host_Dialog_Modal_Depth() > 0 || Print_Job_Running(); }
 
-bool8 Session_Ending() { return g_quit_pending || Host_Quit_Posted(); }
+bool8 Session_Ending() {
+  return g_quit_pending || Host_Quit_Posted() || (main_hwnd != nullptr && Host_Close_Queued(main_hwnd));
+}
 
 namespace {
 

@@ -7,8 +7,12 @@
 // and fails the test. The busy cursor of a render that once repainted the
 // window inside the render (an internal error) runs here too.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,8 @@
 #include "FontTestSupport.h"
 #include "LabelSessionSupport.h"
 #include "TestSupport.h"
+#include "XvfbTestServer.h"
+#include "ui/X11CloseBox.h"
 #include "platform/Resources.h"
 #include "platform/VoskPref.h"
 #include "ui/TempConfigHome.h"
@@ -172,6 +178,60 @@ TEST_F(LoopsEnd, ASecondEndOfTheSessionCancelsTheQuestionBeforeQuitting) {
   // The save after the cancelled question wrote the stroke.
   EXPECT_NE(fs::file_size(project_), before) << "Ctrl+S did not reach the document: the question was still up\n"
                                              << e.err;
+}
+
+// On the desktop, the close box pressed while the polygon lasso follows the
+// mouse for its next point: the lasso ends and the program quits (its
+// question answered by the script), long before the script would quit.
+TEST_F(LoopsEnd, TheCloseBoxEndsThePolygonLassoOnTheDesktop) {
+  REQUIRE_TOOL("Xvfb");
+  XvfbTestServer x;
+  const std::string display = x.Start("1280x1024x24", 30);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  const std::string in_loop = Shot("close-box-in-lasso");
+  const std::string script = "wait 30\nmenu 2701\nwait 10\nclick 155 90\nclick 500 550\nmove 620 600\n"
+                             "answer alert 3\nwait 10\nsnapshot " + in_loop + "\nwait 6000\nquit\n";
+  std::ofstream(dir_ + "/script.txt") << script;
+  using labelsession::Quoted;
+  std::string cmd = "exec env -i";
+  for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
+  cmd += " DISPLAY=" + display + " HOME=" + Quoted(dir_) + " XDG_CONFIG_HOME=" + Quoted(dir_ + "/config") +
+         " XDG_RUNTIME_DIR=" + Quoted(dir_) + " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=sdl VELMOR_SCRIPT=" +
+         Quoted(dir_ + "/script.txt") + " " + Quoted(VELMOR4_EXE) + " " + Quoted(project_) + " >/dev/null 2>" +
+         Quoted(dir_ + "/err.txt");
+  pid_t pid = 0;
+  std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"), cmd.data(), nullptr};
+  ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+  const auto err = [&] {
+    std::ifstream in(dir_ + "/err.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // Waits up to seconds for the program to end; its wait status, or -1.
+  const auto wait_end = [&](int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return status;
+      usleep(50 * 1000);
+    }
+    return -1;
+  };
+  // The snapshot is taken inside the lasso's loop.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kLimitSeconds);
+  while (!fs::exists(in_loop) && std::chrono::steady_clock::now() < until) usleep(50 * 1000);
+  const bool closed = fs::exists(in_loop) && X11_Press_Close_Box(display, pid);
+  const int status = closed ? wait_end(kLimitSeconds) : -1;
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  x.Stop();
+  ASSERT_TRUE(closed) << "the lasso was not reached, or its window not found\n" << err();
+  ASSERT_NE(status, -1) << "still running " << kLimitSeconds << " s after the close box\n" << err();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err();
+  // Ended by the close box, not by the script's quit after its long wait.
+  EXPECT_NE(err().find("the program ended before line"), std::string::npos) << err();
 }
 
 // The busy cursor shown while a render builds the disc's outer mask used to
