@@ -605,7 +605,7 @@ bool Follow_Until_Press(uint16 vx, Point& cell, Adjust adjust, Draw xor_draw, bo
   Point drawn{0, 0};
   for (bool done = false; !done;) {
     MSG msg;
-    while (!done && PeekMessage(&msg, nullptr, WM_NCLBUTTONDOWN, WM_MOUSELAST, PM_REMOVE)) {
+    while (!done && Track_Take_Input(msg)) {
       if (msg.message == WM_KEYDOWN) {
         done = !escape_only || (msg.wParam & 0xFF) == VK_ESCAPE;
       } else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {

@@ -127,10 +127,24 @@ void SmoothTrack_Stop() {
   g_mouse_vbl.enabled = false;
 }
 
+bool8 Track_Take_Input(MSG& msg) {
+  // A range already known to hold a message is taken without a look that
+  // would let the script go on.
+  static constexpr UINT kRanges[][2] = {
+      {WM_KEYFIRST, WM_KEYLAST}, {WM_NCMOUSEMOVE, WM_NCRBUTTONUP}, {WM_MOUSEFIRST, WM_MOUSELAST}};
+  for (const auto& r : kRanges)
+    if (Host_Queue_Has(nullptr, r[0], r[1])) return PeekMessage(&msg, nullptr, r[0], r[1], PM_REMOVE);
+  // Nothing waits: one look lets the script's next command run; what it
+  // brings is taken by the next call.
+  MSG look;
+  (void)PeekMessage(&look, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+  return false;
+}
+
 void WaitForMouseDown() {
   for (;;) {
     MSG msg;
-    if (PeekMessage(&msg, nullptr, WM_NCLBUTTONDOWN, WM_MOUSELAST, PM_REMOVE)) {
+    if (Track_Take_Input(msg)) {
       switch (msg.message) {
         case WM_KEYDOWN:
         case WM_NCLBUTTONDOWN:

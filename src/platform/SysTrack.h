@@ -62,6 +62,13 @@ void SmoothTrack_Stop();
 // the mouse and key messages before it; returns too once the program is
 // ending.
 void WaitForMouseDown();
+// Takes the next key or mouse message (non-client ones included) for a
+// loop that reads the input itself: keys first, then the non-client mouse,
+// then the client area's; FALSE when none waits. Only input is taken: a
+// menu command, the close box or a timer stays queued for the main loop.
+// When none waits it looks at the queue once, so a script runs its next
+// command.
+bool8 Track_Take_Input(MSG& msg);
 // The pause of a tracking loop between two looks at the mouse: at most a
 // tick, over at once when new input, the quit request or the end of the
 // session comes (it sleeps; on the manual clock of a script the clock
