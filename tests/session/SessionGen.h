@@ -1,7 +1,9 @@
 // Random sessions of the real program: from a seed, a VELMOR_SCRIPT script of
 // menu commands (by number and through the menu bar), the tool panels'
 // controls, clicks and drags anywhere in the window, keys, typed text, the
-// answers of the dialogs they open, and opening and importing the files of
+// painting tools' gestures (the polygon's corners, strokes, a press whose
+// release comes later), the switch to a different layout, a new text typed
+// into and left by a phase button, the answers of the dialogs they open, and opening and importing the files of
 // the session's folder (projects, damaged copies of them, pictures). The
 // same seed gives the same script; the program runs it on its manual clock,
 // so a session that fails once fails every time.
