@@ -231,6 +231,8 @@ Key_Chars Chars_Of(int32 vk) {
 
 // --- Queue internals ---------------------------------------------------------------------
 
+void hostwin::Note_Arrival() { ++g_arrivals; }
+
 void hostwin::Queue_Push(const MSG& m) {
   if (g_queue.size() >= kMaxQueue) return;
   ++g_arrivals;
