@@ -336,9 +336,12 @@ void Track_1(int16 sinterval, int16 spacing, bool8 repeat, bool8 use_shift, uint
   a_mouse_sample s;
   for (;;) {
     // Looking at the queue brings in the input that has arrived, the
-    // release among it.
+    // release among it. The release is the stroke's: it is taken, so that
+    // the next look brings in what follows it (a release left waiting would
+    // keep a scripted session from going on, and a press after it would
+    // hold the stroke for ever).
     MSG msg;
-    PeekMessage(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    PeekMessage(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
     if (!SmoothTrack_Sample(s)) break;
     // Samples are screen points.
     Point cell;

@@ -21,14 +21,7 @@ a_shift_set Shifts_Now() {
   return s;
 }
 
-// The button of a stroke, as the stroke sees it: up from the moment its
-// release waits in the queue, even when a press that came after the release
-// (queued behind it) holds the button down again; that press starts a
-// stroke of its own.
-bool Left_Down() {
-  const UINT up = VK_LBUTTON_ == VK_LBUTTON ? WM_LBUTTONUP : WM_RBUTTONUP;
-  return GetAsyncKeyState(VK_LBUTTON_) < 0 && !Host_Queue_Has(nullptr, up, up);
-}
+bool Left_Down() { return GetAsyncKeyState(VK_LBUTTON_) < 0; }
 
 }  // namespace
 
