@@ -148,15 +148,21 @@ TEST_F(LoopsEnd, ABrushStrokeSeesItsReleaseAndTheEndOfTheSession) {
   }
 }
 
-// A drag with the button held (a rectangle of the marquee, a photo moved)
-// ends where the mouse is when the session ends.
+// A drag with the button held (the rectangle tool's rubber shape, the
+// grabber scrolling the view) ends where the mouse is when the session ends.
 TEST_F(LoopsEnd, ADragWithTheButtonHeldEndsWithTheSession) {
-  for (const a_session_end& end : kEndings) {
-    // The paint phase's first tool, then a press on the disc that is never let go.
-    const Ending e = Run("wait 10\nmenu 2701\nwait 5\nclick 45 90\ndown 520 420\nmove 560 470\nmove 600 520\n" +
-                             std::string(end.lines),
-                         project_);
-    Expect_Clean_End(e, std::string("drag, ") + end.name);
+  const struct {
+    const char* name;
+    const char* tool;  // its button in the paint phase's tool grid
+  } tools[] = {{"rectangle", "click 255 90\n"}, {"grabber", "click 288 90\n"}};
+  for (const auto& tool : tools) {
+    for (const a_session_end& end : kEndings) {
+      // A press on the disc that is never let go.
+      const Ending e = Run("wait 10\nmenu 2701\nwait 5\n" + std::string(tool.tool) +
+                               "down 520 420\nmove 560 470\nmove 600 520\n" + end.lines,
+                           project_);
+      Expect_Clean_End(e, std::string("drag, ") + tool.name + ", " + end.name);
+    }
   }
 }
 
