@@ -582,10 +582,14 @@ void Main_Loop() {
     MSG msg;
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) break;
+      // A quit asked for while the message is handled waits for the end of
+      // the handling (Request_Quit).
+      ++g_main_handling;
       if (main_accel == nullptr || !TranslateAcceleratorW(main_hwnd, main_accel, &msg)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       }
+      --g_main_handling;
     } else {
       Do_Idle();
     }

@@ -1151,8 +1151,17 @@ HWND Host_Main_Window() {
 }
 
 bool Host_End_Session() {
-  if (g_in_end_session) return false;
+  if (g_in_end_session) {
+    // The session ends again while the main window still answers the first
+    // end (its question to the user is up): it is told once more, so that
+    // it gives up the question rather than keep waiting for an answer.
+    Note_Arrival();
+    if (HWND main = Host_Main_Window()) SendMessage(main, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+    return false;
+  }
   g_in_end_session = true;
+  // A loop waiting for input of its own looks up at once.
+  Note_Arrival();
   std::vector<HWND> order;
   HWND main = Host_Main_Window();
   if (main) order.push_back(main);

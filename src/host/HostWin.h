@@ -710,6 +710,18 @@ bool WaitMessage();
 // idle wait of message loops: it never spins (on the manual clock of a
 // scripted headless run, time advances instead of sleeping).
 bool Host_Wait_Message(uint32 timeout_ms);
+// The wait of a loop that polls for input of its own (a mouse-tracking
+// loop): up to timeout_ms for something new, that is a message queued after
+// the call began, the quit request or the end of the session. Messages
+// already waiting and windows waiting to be painted do not end it, so a
+// loop that leaves them in the queue still sleeps. TRUE when something
+// came.
+bool Host_Wait_Input(uint32 timeout_ms);
+// TRUE while the quit request (PostQuitMessage) waits to be taken.
+bool Host_Quit_Posted();
+// TRUE while a close of hwnd waits in the queue: the close box's
+// WM_SYSCOMMAND (SC_CLOSE) or WM_CLOSE.
+bool Host_Close_Queued(HWND hwnd);
 LRESULT DispatchMessage(const MSG* msg);
 // WM_KEYDOWN -> WM_CHAR and WM_SYSKEYDOWN -> WM_SYSCHAR (posted at the front
 // of the queue), by a US keyboard layout with Shift, Caps Lock and Ctrl
@@ -797,7 +809,9 @@ HWND Host_Main_Window();
 // one answers 0, then WM_ENDSESSION (TRUE when all agreed, else FALSE) to
 // each of them. With no window at all, posts the quit request. Returns
 // whether the session may end. The signal handling of HostBackend calls
-// this for SIGTERM and SIGINT from the message pump.
+// this for SIGTERM and SIGINT from the message pump. Called again while the
+// first call still waits for an answer, it asks the main window once more
+// and answers FALSE.
 bool Host_End_Session();
 
 // Destroys every window, class, cursor and accelerator table and clears the

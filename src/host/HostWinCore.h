@@ -151,6 +151,9 @@ HWND Enabled_Owned_Popup(HWND hwnd);
 void Backend_Moved(HWND hwnd, int32 x, int32 y);
 void Backend_Resized(HWND hwnd, int32 width, int32 height);
 void Backend_Close(HWND hwnd);
+// Counts something that ends Host_Wait_Input early without a message of
+// its own (the end of the session asked).
+void Note_Arrival();
 
 // ShowCursor's display count (the cursor shows while it is >= 0).
 int32 Cursor_Show_Count();

@@ -9,6 +9,7 @@
 #include "host/HostAudio.h"
 #include "host/HostClock.h"
 #include "host/HostHandles.h"
+#include "host/HostScript.h"
 #include "host/HostWin.h"
 #include "host/HostWinCore.h"
 
@@ -47,6 +48,9 @@ constexpr size_t kMaxQueue = 100000;
 std::deque<MSG> g_queue;
 bool g_quit = false;
 int32 g_quit_code = 0;
+// Messages put in the queue and quit requests so far (Host_Wait_Input
+// waits for this to move).
+uint64 g_arrivals = 0;
 uint8 g_sync[256] = {};
 uint8 g_async[256] = {};
 POINT g_cursor{0, 0};
@@ -228,8 +232,11 @@ Key_Chars Chars_Of(int32 vk) {
 
 // --- Queue internals ---------------------------------------------------------------------
 
+void hostwin::Note_Arrival() { ++g_arrivals; }
+
 void hostwin::Queue_Push(const MSG& m) {
   if (g_queue.size() >= kMaxQueue) return;
+  ++g_arrivals;
   // Mouse moves coalesce, as the platform does: only the latest position waits.
   if (m.message == WM_MOUSEMOVE && !g_queue.empty() && g_queue.back().message == WM_MOUSEMOVE &&
       g_queue.back().hwnd == m.hwnd) {
@@ -252,6 +259,7 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd && !Live(hwnd)) return false;
   if (g_queue.size() >= kMaxQueue) return false;
   g_queue.push_back(MSG{hwnd, msg, wparam, lparam, Host_Clock_Millis(), g_cursor});
+  ++g_arrivals;
   return true;
 }
 
@@ -260,6 +268,17 @@ bool PostThreadMessage(UINT msg, WPARAM wparam, LPARAM lparam) { return PostMess
 void PostQuitMessage(int32 code) {
   g_quit = true;
   g_quit_code = code;
+  ++g_arrivals;
+}
+
+bool Host_Quit_Posted() { return g_quit; }
+
+bool Host_Close_Queued(HWND hwnd) {
+  if (!hwnd) return false;
+  return std::any_of(g_queue.begin(), g_queue.end(), [&](const MSG& m) {
+    return m.hwnd == hwnd &&
+           (m.message == WM_CLOSE || (m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE));
+  });
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -292,6 +311,23 @@ bool Host_Wait_Message(uint32 timeout_ms) {
       return !g_queue.empty() || g_quit || Paint_Next(nullptr);
     }
     if (fed) continue;
+    if (g_idle_wait_proc) g_idle_wait_proc(timeout_ms - elapsed);
+    else Host_Sleep_Millis(std::min<uint32>(timeout_ms - elapsed, 10));
+  }
+}
+
+bool Host_Wait_Input(uint32 timeout_ms) {
+  const uint64 seen = g_arrivals;
+  const uint32 start = Host_Clock_Millis();
+  for (;;) {
+    Pump();
+    if (g_arrivals != seen || g_quit) return true;
+    // A script with a command ready: the caller's next look at the queue
+    // runs it (one command a look, so a loop sees every step).
+    uint32 held = 0;
+    if (Host_Script_Active() && !Host_Script_Waiting(held)) return false;
+    const uint32 elapsed = Host_Clock_Millis() - start;
+    if (elapsed >= timeout_ms) return false;
     if (g_idle_wait_proc) g_idle_wait_proc(timeout_ms - elapsed);
     else Host_Sleep_Millis(std::min<uint32>(timeout_ms - elapsed, 10));
   }

@@ -336,9 +336,12 @@ void Track_1(int16 sinterval, int16 spacing, bool8 repeat, bool8 use_shift, uint
   a_mouse_sample s;
   for (;;) {
     // Looking at the queue brings in the input that has arrived, the
-    // release among it.
+    // release among it. The release is the stroke's: it is taken, so that
+    // the next look brings in what follows it (a release left waiting would
+    // keep a scripted session from going on, and a press after it would
+    // hold the stroke for ever).
     MSG msg;
-    PeekMessage(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    PeekMessage(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE);
     if (!SmoothTrack_Sample(s)) break;
     // Samples are screen points.
     Point cell;
@@ -594,8 +597,9 @@ constexpr int16 PROMPT_GRAD_CENTER = 10;  // "Click to set the center point"
 constexpr int16 PROMPT_GRAD_EXTENT = 11;  // "Click to set the extent of the spread"
 
 // Follows the mouse in view vx until a press (TRUE) or a key (FALSE; with
-// escape_only, only Escape ends it, other keys are passed over, and so does
-// the program's quitting); cell := the mouse's cell, passed through adjust.
+// escape_only, only Escape ends it, other keys are passed over), or until
+// the program is ending (FALSE, as a key); cell := the mouse's cell, passed
+// through adjust.
 // Meanwhile xor_draw shows a figure for each new cell in exclusive-or (drawn
 // again to take it off), none left at the end.
 template <typename Adjust, typename Draw>
@@ -604,14 +608,14 @@ bool Follow_Until_Press(uint16 vx, Point& cell, Adjust adjust, Draw xor_draw, bo
   Point drawn{0, 0};
   for (bool done = false; !done;) {
     MSG msg;
-    while (!done && PeekMessage(&msg, nullptr, WM_NCLBUTTONDOWN, WM_MOUSELAST, PM_REMOVE)) {
+    while (!done && Track_Take_Input(msg)) {
       if (msg.message == WM_KEYDOWN) {
         done = !escape_only || (msg.wParam & 0xFF) == VK_ESCAPE;
       } else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {
         done = pressed = true;
       }
     }
-    if (escape_only && g_quit_pending) done = true;
+    if (Session_Ending()) done = true;
     Point mouse;
     if (gs.outer_window != nullptr) SetPort(gs.outer_window);
     GetMouse(mouse);
@@ -623,7 +627,7 @@ bool Follow_Until_Press(uint16 vx, Point& cell, Adjust adjust, Draw xor_draw, bo
       drawn = cell;
       shown = true;
     }
-    if (!done) Sleep(1);
+    if (!done) Track_Wait();
   }
   if (shown) xor_draw(drawn);
   return pressed;

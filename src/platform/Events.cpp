@@ -137,7 +137,7 @@ void GetMouse(Point& pt) {
 bool8 Button() { return GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0; }
 
 bool8 StillDown() {
-  if (!Button()) return false;
+  if (!Button() || Session_Ending()) return false;
   return !Host_Queue_Has(nullptr, WM_LBUTTONDOWN, WM_RBUTTONDOWN);
 }
 

@@ -27,8 +27,13 @@ bool8 g_just_maximized = false;
 bool8 g_just_resized = false;
 bool8 g_was_vis = false;
 bool8 g_quit_pending = false;
+int32 g_main_handling = 0;
 
 namespace {
+
+// TRUE while the quit itself runs (its question whether to save, the file
+// dialog that may follow).
+bool g_quit_running = false;
 
 // The application's procedures until it installs its own.
 void No_Menu_Event(int16, int16, bool8, bool8) {}
@@ -117,6 +122,8 @@ void Mouse_Positions(HWND window, LPARAM lParam, Point& gmouse, Point& lmouse) {
 void SysLoop_Init() {
   g_wheel_rest = 0;
   g_quit_pending = false;
+  g_main_handling = 0;
+  g_quit_running = false;
   g_null_flag = false;
   g_dead_pending = false;
   g_just_maximized = false;
@@ -363,9 +370,32 @@ void App_Deactivate() {
 
 bool8 Loop_Is_Busy() { return Is_Modal_Active() || Host_Dialog_Modal_Depth() > 0 || Print_Job_Running(); }
 
+bool8 Session_Ending() {
+  return g_quit_pending || Host_Quit_Posted() || (main_hwnd != nullptr && Host_Close_Queued(main_hwnd));
+}
+
+namespace {
+
+void Run_File_Quit() {
+  const bool was = g_quit_running;
+  g_quit_running = true;
+  g_file_quit_proc();
+  g_quit_running = was;
+}
+
+}  // namespace
+
 void Request_Quit() {
-  if (!Loop_Is_Busy() && !g_quit_pending) {
-    g_file_quit_proc();
+  if (g_quit_running) {
+    // Asked to quit again while the quit asks its own question: the
+    // question is answered as Escape would answer it, and the program goes
+    // on with the document as it was, rather than wait for an answer that
+    // will not come. Nothing is held, so the question is not asked again.
+    Modal_Cancel_All();
+    return;
+  }
+  if (!Loop_Is_Busy() && !g_quit_pending && g_main_handling == 0) {
+    Run_File_Quit();
     return;
   }
   g_quit_pending = true;
@@ -374,9 +404,9 @@ void Request_Quit() {
 }
 
 void Run_Pending_Quit() {
-  if (!g_quit_pending || Loop_Is_Busy()) return;
+  if (!g_quit_pending || Loop_Is_Busy() || g_main_handling > 0) return;
   g_quit_pending = false;
-  g_file_quit_proc();
+  Run_File_Quit();
 }
 
 // --- Window procedures -------------------------------------------------------------------

@@ -78,6 +78,16 @@ extern bool8 g_quit_pending;
 // print) or a print job runs.
 bool8 Loop_Is_Busy();
 void Request_Quit();
+// How deep the main loop is in handling a message it took (0 between two).
+// A quit asked for meanwhile, from inside a loop of its own that a mouse
+// press or a key started (a tool's tracking, say), is held until the
+// handling is over: the document is never closed under the loop.
+extern int32 g_main_handling;
+// TRUE once the program is on its way out: a quit is held, the quit
+// request waits in the queue (the script's `quit`, the end of its script)
+// or the main window's close box was pressed. Every loop of its own that
+// waits for the mouse or a key ends then.
+bool8 Session_Ending();
 // Called by the main loop: carries out a held quit once nothing is busy.
 void Run_Pending_Quit();
 

@@ -43,13 +43,20 @@ void TrackMouse_Init(HWND win) {
   gt = win;
 }
 
+void Track_Wait() { Host_Wait_Input(16); }
+
 bool8 TrackMouse_StillDown(Point& mouse) {
+  // A moment for the mouse to move: a loop that looks again at once would
+  // spin while nothing happens.
+  Track_Wait();
   if (gt != nullptr) {
     SetPort(gt);
     GetMouse(mouse);
   } else {
     Mouse_GetRawPos(mouse);
   }
+  // The program is ending: the drag ends here, as at a release.
+  if (Session_Ending()) return false;
   return WaitMouseUp();
 }
 
@@ -72,6 +79,8 @@ a_shift_set SmoothTrack_Init(int16 interval) {
 
 bool8 SmoothTrack_Sample(a_mouse_sample& sample) {
   a_mouse_track& t = g_mouse_vbl;
+  // The program is ending: the stroke ends with the samples taken so far.
+  if (Session_Ending()) return false;
   const bool down = Left_Down();
   if (down) {
     Point pos;
@@ -111,10 +120,24 @@ void SmoothTrack_Stop() {
   g_mouse_vbl.enabled = false;
 }
 
+bool8 Track_Take_Input(MSG& msg) {
+  // A range already known to hold a message is taken without a look that
+  // would let the script go on.
+  static constexpr UINT kRanges[][2] = {
+      {WM_KEYFIRST, WM_KEYLAST}, {WM_NCMOUSEMOVE, WM_NCRBUTTONUP}, {WM_MOUSEFIRST, WM_MOUSELAST}};
+  for (const auto& r : kRanges)
+    if (Host_Queue_Has(nullptr, r[0], r[1])) return PeekMessage(&msg, nullptr, r[0], r[1], PM_REMOVE);
+  // Nothing waits: one look lets the script's next command run; what it
+  // brings is taken by the next call.
+  MSG look;
+  (void)PeekMessage(&look, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+  return false;
+}
+
 void WaitForMouseDown() {
   for (;;) {
     MSG msg;
-    if (PeekMessage(&msg, nullptr, WM_NCLBUTTONDOWN, WM_MOUSELAST, PM_REMOVE)) {
+    if (Track_Take_Input(msg)) {
       switch (msg.message) {
         case WM_KEYDOWN:
         case WM_NCLBUTTONDOWN:
@@ -126,8 +149,9 @@ void WaitForMouseDown() {
           continue;
       }
     }
+    if (Session_Ending()) return;
     // Nothing queued: let time pass instead of spinning on an empty queue
     // (the next look brings in what arrived meanwhile).
-    Host_Sleep_Millis(10);
+    Track_Wait();
   }
 }

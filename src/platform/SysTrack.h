@@ -40,7 +40,9 @@ void SysTrack_Init();
 // positions in win.
 void TrackMouse_Init(HWND win);
 // mouse := the position now; FALSE once a button message has arrived (it is
-// consumed), which ends the loop.
+// consumed), which ends the loop, and once the program is ending
+// (Session_Ending). When nothing new has come since the last call it first
+// waits a moment for input, so a loop over it never spins.
 bool8 TrackMouse_StillDown(Point& mouse);
 void TrackMouse_Stop();
 void Init_Capture();
@@ -50,11 +52,25 @@ void Stop_Capture();
 // Result: the shifts at the start (OPTION_KEY for Ctrl, SHIFT_KEY for Shift).
 a_shift_set SmoothTrack_Init(int16 interval);
 // The next sample: queued moves first, then, while the button is held still,
-// a hold sample at the last position. FALSE once the stroke is over.
+// a hold sample at the last position. FALSE once the stroke is over, and
+// once the program is ending (Session_Ending).
 bool8 SmoothTrack_Sample(a_mouse_sample& sample);
 // Samples waiting in the ring.
 uint16 SmoothTrack_Pending();
 void SmoothTrack_Stop();
 // Waits for a key or button press (non-client presses included), dropping
-// the mouse and key messages before it.
+// the mouse and key messages before it; returns too once the program is
+// ending.
 void WaitForMouseDown();
+// Takes the next key or mouse message (non-client ones included) for a
+// loop that reads the input itself: keys first, then the non-client mouse,
+// then the client area's; FALSE when none waits. Only input is taken: a
+// menu command, the close box or a timer stays queued for the main loop.
+// When none waits it looks at the queue once, so a script runs its next
+// command.
+bool8 Track_Take_Input(MSG& msg);
+// The pause of a tracking loop between two looks at the mouse: at most a
+// tick, over at once when new input, the quit request or the end of the
+// session comes (it sleeps; on the manual clock of a script the clock
+// moves instead).
+void Track_Wait();

@@ -275,8 +275,16 @@ void Resume_Suppressed_Updates() {
   }
 }
 
+namespace {
+// Paints under way (DoUpdate within DoUpdate is refused).
+int g_updating = 0;
+}  // namespace
+
 void DoUpdate(HWND update_window) {
-  if (g_suppress_updates) {
+  // Updates are held back while files are read, and a paint that comes
+  // while one is under way (a dialog's loop inside a paint, say) is held
+  // back too: its area is painted again once the loop is at rest.
+  if (g_suppress_updates || g_updating > 0) {
     Rect due;
     Get_Update_Bounds(update_window, due);
     Hold_Update(update_window, due);
@@ -295,7 +303,9 @@ void DoUpdate(HWND update_window) {
   Get_Update_Bounds(update_window, bounds);
   g_annot_beginupdate_proc(update_window, bounds);
   BeginUpdate(update_window);
+  ++g_updating;
   if (info.update_proc != nullptr) info.update_proc(update_window);
+  --g_updating;
   EndUpdate(update_window);
   g_annot_endupdate_proc();
   qd.thePort = save_port;
@@ -309,4 +319,11 @@ void DoUpdate(HWND update_window) {
 void Valid_Rect(const Rect& r) { ValidRect(r); }
 void Invalidate_Rect(const Rect& r) { InvalRect(r); }
 void Invalidate_Window(HWND window) { InvalidateRect(window, nullptr, false); }
-void Immediate_Window_Update(HWND window) { UpdateWindow(window); }
+void Immediate_Window_Update(HWND window) {
+  // A repaint never runs inside drawing: while a window is being painted or
+  // a port is pushed (a render under way, which may show the busy cursor
+  // and so ask for this), the window keeps its due area for the next paint
+  // of the loop instead of rendering again inside the render.
+  if (g_updating > 0 || Port_Stack_Depth() > 0) return;
+  UpdateWindow(window);
+}

@@ -1,7 +1,9 @@
 // Random sessions of the real program: from a seed, a VELMOR_SCRIPT script of
 // menu commands (by number and through the menu bar), the tool panels'
 // controls, clicks and drags anywhere in the window, keys, typed text, the
-// answers of the dialogs they open, and opening and importing the files of
+// painting tools' gestures (the polygon's corners, strokes, a press whose
+// release comes later), the switch to a different layout, a new text typed
+// into and left by a phase button, the answers of the dialogs they open, and opening and importing the files of
 // the session's folder (projects, damaged copies of them, pictures). The
 // same seed gives the same script; the program runs it on its manual clock,
 // so a session that fails once fails every time.
@@ -49,6 +51,49 @@ struct Setting {
 // Quit button end the session (it comes last).
 inline bool Left_Out(int id) { return id == 311 || id == Panel_Oneshot(PROJ_QUIT_BUTTON); }
 
+// A painting tool chosen by its key in the paint phase and used on the
+// window: a drag, a few clicks (the polygon's corners, a gradient's centre
+// and extent) ended by a key, or a press whose release comes only with a
+// later step. Each tool's own loop follows the mouse meanwhile.
+inline std::string Paint_Gesture(Random& r, const Setting& s) {
+  static const std::vector<std::string> tools = {"B", "E", "J", "P", "O", "A", "U", "H", "S",
+                                                 "M", "G", "L", "V", "C", "T", "I"};
+  std::string out = Menu_Command(Panel_Phase(PAINT_PHASE));
+  out += Key(r.Pick(tools));
+  Spot p{r.Below(s.width), r.Below(s.height)};
+  const auto next = [&] {
+    p.x = std::max(0, std::min(s.width - 1, p.x + r.Between(-150, 150)));
+    p.y = std::max(0, std::min(s.height - 1, p.y + r.Between(-150, 150)));
+  };
+  switch (r.Below(3)) {
+    case 0: {
+      std::vector<Spot> path{p};
+      for (int i = r.Between(2, 8); i > 0; --i) {
+        next();
+        path.push_back(p);
+      }
+      out += Drag(path);
+      break;
+    }
+    case 1:
+      for (int i = r.Between(1, 5); i > 0; --i) {
+        out += Click(p.x, p.y);
+        next();
+        out += "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+      }
+      if (r.Chance(70)) out += Key(r.Chance(50) ? "Return" : "Escape");
+      break;
+    default:
+      out += "down " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+      for (int i = r.Between(1, 4); i > 0; --i) {
+        next();
+        out += "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+      }
+      break;
+  }
+  return out;
+}
+
 // One step of a session: a few script lines.
 inline std::string Step(Random& r, const Setting& s, int step) {
   std::string out;
@@ -59,7 +104,7 @@ inline std::string Step(Random& r, const Setting& s, int step) {
   if (r.Chance(6))
     out += Answer_Save(s.save_dir + "/saved-" + std::to_string(step) + (r.Chance(80) ? ".CD4" : ".PNG"));
   if (r.Chance(3)) out += Answer_Color(uint32_t(r.Next()));
-  const int what = r.Below(100);
+  const int what = r.Below(112);
   if (what < 16) {
     // A menu command by its number.
     const Menu& m = r.Pick(s.menus);
@@ -123,8 +168,25 @@ inline std::string Step(Random& r, const Setting& s, int step) {
                                                    "\xE6\x97\xA5\xE6\x9C\xAC", "0123456789", "a b", "x"};
     out += Type(r.Pick(texts));
     if (r.Chance(50)) out += Key("Return");
-  } else {
+  } else if (what < 100) {
     out += Wait(r.Between(1, 40));
+  } else if (what < 105) {
+    out += Paint_Gesture(r, s);
+  } else if (what < 107) {
+    // Export > To Different Layout, and a few presses in its chooser.
+    out += Answer_Alert(r.Between(1, 2));
+    out += Menu_Command(1101);
+    for (int i = r.Between(0, 3); i > 0; --i)
+      out += r.Chance(50) ? Key(r.Pick(std::vector<std::string>{"Down", "Right", "Up", "Tab", "Space"}))
+                          : Click(r.Below(s.width), r.Below(s.height));
+    out += Key(r.Chance(80) ? "Return" : "Escape");
+  } else {
+    // A new text typed into, then left by another phase, not by OK.
+    out += Menu_Command(Panel_Phase(TEXT_PHASE));
+    out += Menu_Command(Panel_Oneshot(TEXT_NEW_BUTTON));
+    static const std::vector<std::string> texts = {"NEWTEXT", "Side B", "\xC3\xBC", "12"};
+    out += Type(r.Pick(texts));
+    out += Menu_Command(Panel_Phase(r.Below(kPhases)));
   }
   return out;
 }
