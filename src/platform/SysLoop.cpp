@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/HostDialog.h"
+#include "host/HostMenu.h"
 #include "platform/Controls.h"
 #include "platform/QDRect.h"
 #include "platform/SysDlog.h"
@@ -364,6 +365,8 @@ void App_Deactivate() {
 bool8 Loop_Is_Busy() { return Is_Modal_Active() || Host_Dialog_Modal_Depth() > 0 || Print_Job_Running(); }
 
 void Request_Quit() {
+  // A menu being tracked closes first: its loop would hold the quit.
+  Host_Menu_Cancel();
   if (!Loop_Is_Busy() && !g_quit_pending) {
     g_file_quit_proc();
     return;
