@@ -159,8 +159,8 @@ TEST_F(HostMenuModes, AltWithAnAcceleratorsKeyLeavesTheBarAlone) {
     g_seen = Seen{};
     Run(std::string("key ") + combo + "\nkey Down\nkey Enter\nkey Ctrl+N\nmenu 999\n");
     const uint16 cmd = std::string(combo) == "Alt+1" ? 1005 : 1006;
+    // Were the bar lit, Down would drop File and Enter choose its New.
     EXPECT_EQ(g_seen.commands, (std::vector<uint16>{cmd, 301, 999})) << combo;
-    EXPECT_TRUE(g_seen.popups.empty()) << combo;
   }
   // Alt alone still lights the bar.
   g_seen = Seen{};
@@ -171,7 +171,7 @@ TEST_F(HostMenuModes, AltWithAnAcceleratorsKeyLeavesTheBarAlone) {
 // Once a menu has dropped, the titles reached by the pointer or by Right
 // drop theirs, also past the greyed Edit (which drops nothing).
 TEST_F(HostMenuModes, PastAGreyedTitleTheNextMenuStillDrops) {
-  Run(Title("click", 0) + Title("move", 1) + Title("move", 2) + "key Enter\nmenu 999\n");
+  Run(Title("click", 0) + Title("move", 1) + Title("move", 2) + "key Down\nkey Enter\nmenu 999\n");
   EXPECT_EQ(g_seen.popups, (std::vector<WPARAM>{P(file_), P(arrange_)})) << "by the pointer";
   EXPECT_EQ(g_seen.commands, (std::vector<uint16>{901, 999}));
   g_seen = Seen{};

@@ -214,7 +214,7 @@ TEST_F(XvfbMenuBar, KeyboardOnlyUseOfTheMenus) {
   WAIT_FOR(Lit(kHelp), "Left from File wraps to Help");
   Key("Return");
   WAIT_FOR(Dropped(kHelp), "Return drops Help");
-  Key("Up");
+  Key("Up");  // from the first item round to the last, the about box
   Key("Return");
   WAIT_FOR(Titled_Windows() == 2u && Bar_Dead(), "the about box is up over a dead bar");
   Shot("3-about");
@@ -281,12 +281,14 @@ TEST_F(XvfbMenuBar, AClickOrAShortcutAfterEscapeActsWhereItLands) {
   }
   Shot("5-slid-to-help");
   // Left goes back past the greyed ones.
-  Key("Left");
-  Key("Left");
-  Key("Left");
+  for (int i : {kExport, kImport, kZoom}) {
+    Key("Left");
+    WAIT_FOR(Lit(i) && !Any_Dropped(), "Left lights the greyed title " << i);
+  }
   Key("Left");
   WAIT_FOR(Dropped(kOptions), "Left from Help past the greyed titles drops Options");
   Key("Escape");
+  WAIT_FOR(Lit(kOptions) && !Any_Dropped(), "Escape closes Options");
   Key("Escape");
   WAIT_FOR(None_Lit() && Bar_Alive(), "two Escapes leave the bar");
 }
@@ -319,11 +321,12 @@ TEST_F(XvfbMenuBar, TheBarIsDeadUnderAnAlert) {
   Click_Title(kFile);
   WAIT_FOR(Dropped(kFile), "File drops once the alert is gone");
   Key("Escape");
+  WAIT_FOR(Lit(kFile) && !Any_Dropped(), "Escape closes File");
   Key("Escape");
   WAIT_FOR(None_Lit(), "the bar left");
   program_.Signal(SIGTERM);
   ASSERT_TRUE(program_.Wait_End(30)) << "SIGTERM did not end the program";
-  EXPECT_TRUE(WIFEXITED(program_.Status()) && WEXITSTATUS(program_.Status()) == 0) << Err();
+  EXPECT_TRUE(WIFEXITED(program_.Exit_Status()) && WEXITSTATUS(program_.Exit_Status()) == 0) << Err();
 }
 
 // SIGTERM ends the program whatever the bar is doing: a menu dropped, or
@@ -341,7 +344,7 @@ TEST_F(XvfbMenuBar, SigtermEndsTheProgramWhileTheBarIsTracked) {
     }
     program_.Signal(SIGTERM);
     ASSERT_TRUE(program_.Wait_End(30)) << "SIGTERM did not end the program\n" << Err();
-    EXPECT_TRUE(WIFEXITED(program_.Status()) && WEXITSTATUS(program_.Status()) == 0) << Err();
+    EXPECT_TRUE(WIFEXITED(program_.Exit_Status()) && WEXITSTATUS(program_.Exit_Status()) == 0) << Err();
   }
 }
 

@@ -87,6 +87,9 @@ class Desk {
     if (server_.Start(screen, 15).empty()) return "Xvfb did not start";
     dpy_ = XOpenDisplay(server_.Display().c_str());
     if (dpy_ == nullptr) return "no connection to " + server_.Display();
+    // The program's windows come and go while we look at them: an error
+    // about one just gone is no reason to end the test.
+    old_handler_ = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     lib_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
     if (lib_ == nullptr) return "libXtst is not installed";
     key_ = reinterpret_cast<Key_Fn>(dlsym(lib_, "XTestFakeKeyEvent"));
@@ -97,7 +100,10 @@ class Desk {
   }
 
   void Stop() {
-    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+    if (dpy_ != nullptr) {
+      XCloseDisplay(dpy_);
+      XSetErrorHandler(old_handler_);
+    }
     dpy_ = nullptr;
     if (lib_ != nullptr) dlclose(lib_);
     lib_ = nullptr;
@@ -222,6 +228,7 @@ class Desk {
   using Motion_Fn = int (*)(::Display*, int, int, int, unsigned long);
   XvfbTestServer server_;
   ::Display* dpy_ = nullptr;
+  XErrorHandler old_handler_ = nullptr;
   void* lib_ = nullptr;
   Key_Fn key_ = nullptr;
   Button_Fn button_ = nullptr;
@@ -277,10 +284,10 @@ class Program {
   void Signal(int sig) {
     if (pid_ > 0) kill(pid_, sig);
   }
-  // Waits for the end up to seconds: whether it ended; status() then holds
+  // Waits for the end up to seconds: whether it ended; Exit_Status() then holds
   // its wait status.
   bool Wait_End(double seconds) { return Wait_Until([this] { return !Running(); }, seconds); }
-  int Status() const { return status_; }
+  int Exit_Status() const { return status_; }
   void Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
