@@ -171,11 +171,12 @@ bool Host_Menu_Sys_Key(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // returns at its next turn): the program is quitting, or the owner was
 // disabled under a dialog. Nothing when no menu is tracked.
 void Host_Menu_Cancel();
-// Tells the keyboard entry that a key other than Alt went down, also one
-// that never reaches the default window procedure (an accelerator took it):
-// Alt released after Alt+1 does not light the bar. TranslateAcceleratorW
-// calls it for every key it is given.
-void Host_Menu_Other_Key(UINT msg, WPARAM wparam);
+// Shows the keyboard entry each key as it is taken from the queue, also
+// one that never reaches the default window procedure (an accelerator or
+// the window took it): a key other than Alt pressed after Alt keeps Alt's
+// release from lighting the bar (Alt+1), and F10 pressed alone lights it at
+// its release. TranslateAcceleratorW calls it for every message it is given.
+void Host_Menu_Key_Seen(UINT msg, WPARAM wparam, LPARAM lparam);
 // While tracking: the open pop-up windows (level 0 is the bar's pop-up), the
 // highlighted title and the highlighted item of a level (-1: none).
 bool Host_Menu_Tracking();

@@ -853,8 +853,14 @@ void Host_Menu_Cancel() {
   g_track.done = true;
 }
 
-void Host_Menu_Other_Key(UINT msg, WPARAM wparam) {
-  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wparam != WPARAM(VK_MENU)) g_alt_pending = false;
+void Host_Menu_Key_Seen(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg != WM_KEYDOWN && msg != WM_SYSKEYDOWN) return;
+  const int32 vk = int32(wparam & 0xFF);
+  if (vk == VK_MENU) return;  // the default window procedure sees Alt itself
+  // F10 alone, pressed now: its release lights the bar, whoever takes the
+  // press (the main window gives function keys to the interface).
+  g_alt_pending = vk == VK_F10 && !(lparam & KF_REPEAT_BIT) && GetKeyState(VK_SHIFT) >= 0 &&
+                  GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
 bool Host_Menu_Tracking() { return g_track.active; }

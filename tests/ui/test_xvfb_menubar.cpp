@@ -75,6 +75,14 @@ class XvfbMenuBar : public ::testing::Test {
       return desk_.Main(main_) && xvfbmenu::Find_Bar(desk_, main_, bar_) &&
              (start_screen ? bar_.titles.size() == kTitles : bar_.titles.size() >= kTitles);
     })) << "the bar shows " << bar_.titles.size() << " titles";
+    if (!start_screen) return;
+    // The keyboard on the window, as a window manager gives it at the start,
+    // and one round of the bar by keys: once it is done the program has
+    // seen the focus come and takes clicks as clicks.
+    Key("F10");
+    ASSERT_TRUE(Wait_Until([&] { return Lit(kFile); })) << "F10 lights File\n" << Err();
+    Key("Escape");
+    ASSERT_TRUE(Wait_Until([&] { return None_Lit(); })) << "Escape leaves the bar\n" << Err();
   }
 
   std::string Err() const {
