@@ -75,12 +75,17 @@ class XvfbMenuBar : public ::testing::Test {
       return desk_.Main(main_) && xvfbmenu::Find_Bar(desk_, main_, bar_) &&
              (start_screen ? bar_.titles.size() == kTitles : bar_.titles.size() >= kTitles);
     })) << "the bar shows " << bar_.titles.size() << " titles";
-    if (!start_screen) return;
-    // The keyboard on the window, as a window manager gives it at the start,
-    // and one round of the bar by keys: once it is done the program has
-    // seen the focus come and takes clicks as clicks.
-    Key("F10");
-    ASSERT_TRUE(Wait_Until([&] { return Lit(kFile); })) << "F10 lights File\n" << Err();
+    if (start_screen) Have_Keyboard();
+  }
+  // The keyboard on the main window, as a window manager gives it (at the
+  // start, when a dialog has closed), and one round of the bar by keys: once
+  // it is done the program has seen the focus come and takes a click as a
+  // click, not as the one that brings it to the front.
+  void Have_Keyboard() {
+    Key("Alt_L+f");
+    ASSERT_TRUE(Wait_Until([&] { return Dropped(kFile); })) << "Alt+F drops File\n" << Err();
+    Key("Escape");
+    ASSERT_TRUE(Wait_Until([&] { return !Any_Dropped(); })) << "Escape closes File\n" << Err();
     Key("Escape");
     ASSERT_TRUE(Wait_Until([&] { return None_Lit(); })) << "Escape leaves the bar\n" << Err();
   }
@@ -279,6 +284,7 @@ TEST_F(XvfbMenuBar, AClickOrAShortcutAfterEscapeActsWhereItLands) {
   WAIT_FOR(Titled_Windows() == 1u && Bar_Alive(), "the open dialog closed");
 
   // Clicked on File, then the pointer slid along the bar.
+  Have_Keyboard();
   Click_Title(kFile);
   WAIT_FOR(Dropped(kFile), "a click on File drops it");
   for (int i : {kEdit, kOptions, kZoom, kImport, kExport, kHelp}) {
@@ -326,6 +332,7 @@ TEST_F(XvfbMenuBar, TheBarIsDeadUnderAnAlert) {
   ASSERT_TRUE(program_.Running()) << "the program ended under the alert\n" << Err();
   EXPECT_EQ(Err().find("alert 73", Err().find("alert 73") + 1), std::string::npos) << "printed twice\n" << Err();
   EXPECT_TRUE(fs::exists(pdf));
+  Have_Keyboard();
   Click_Title(kFile);
   WAIT_FOR(Dropped(kFile), "File drops once the alert is gone");
   Key("Escape");
