@@ -279,8 +279,11 @@ intptr_t DialogBoxIndirectParam(HINSTANCE inst, const HostDlgTemplate* tmpl, HWN
   HWND top_owner = owner ? GetAncestorTop(owner) : nullptr;
   HWND hdlg = Create_Dialog(inst, tmpl, top_owner, proc, lparam, &run, &init_result, &first);
   if (!hdlg) return run.ended ? run.result : -1;
-  const bool disabled_owner = top_owner && IsWindowEnabled(top_owner);
-  if (disabled_owner) EnableWindow(top_owner, false);
+  // A dialog given no owner is modal over the program's main window all the same.
+  HWND modal_over = top_owner ? top_owner : Host_Main_Window();
+  if (modal_over == hdlg) modal_over = nullptr;
+  const bool disabled_owner = modal_over && IsWindowEnabled(modal_over);
+  if (disabled_owner) EnableWindow(modal_over, false);
   g_modal.push_back(hdlg);
   if (!run.ended) Show_Dialog(hdlg, init_result, first);
 
@@ -322,10 +325,10 @@ intptr_t DialogBoxIndirectParam(HINSTANCE inst, const HostDlgTemplate* tmpl, HWN
   }
   g_modal.erase(std::remove(g_modal.begin(), g_modal.end(), hdlg), g_modal.end());
   // The owner comes back before the dialog goes, so activation returns to it.
-  if (disabled_owner && IsWindow(top_owner)) EnableWindow(top_owner, true);
+  if (disabled_owner && IsWindow(modal_over)) EnableWindow(modal_over, true);
   if (IsWindow(hdlg)) {
     if (Dlg* d = Find(hdlg)) d->run = nullptr;
-    if (top_owner && IsWindow(top_owner) && GetActiveWindow() == hdlg) SetActiveWindow(top_owner);
+    if (modal_over && IsWindow(modal_over) && GetActiveWindow() == hdlg) SetActiveWindow(modal_over);
     DestroyWindow(hdlg);
   }
   if (quit) PostQuitMessage(int32(quit_code));

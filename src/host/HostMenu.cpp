@@ -431,6 +431,7 @@ HACCEL Host_Accel_Load(std::span<const uint8> data, std::string* err) {
 // --- Accelerators ----------------------------------------------------------------------------
 
 bool TranslateAcceleratorW(HWND hwnd, HACCEL accel, const MSG* msg) {
+  if (msg) Host_Menu_Key_Seen(msg->message, msg->wParam, msg->lParam);
   if (!msg || !accel || !IsWindow(hwnd)) return false;
   const int32 n = CopyAcceleratorTable(accel, nullptr, 0);
   if (n <= 0) return false;

@@ -27,10 +27,18 @@
 //   every menu cancels. Keys: Left / Right move between titles (Right opens a
 //   submenu, Left closes one), Up / Down move in the pop-up (Down opens the
 //   pop-up of a highlighted title), Enter chooses or opens, Escape closes
-//   one level, Alt ends, a mnemonic chooses its item (or opens its pop-up;
-//   several items sharing a mnemonic are stepped through). Other messages
-//   are dispatched as usual while the menu is up; WM_QUIT ends the menu and
-//   is posted again.
+//   one level (the submenu, then the title's pop-up leaving the title lit,
+//   then the bar), Alt ends, a mnemonic chooses its item (or opens its
+//   pop-up; several items sharing a mnemonic are stepped through). Once a
+//   title has dropped its pop-up, every title reached by the pointer or by
+//   Left / Right drops its own (a greyed one drops nothing). While only the
+//   bar is lit (no pop-up shown), a press off the titles and a shortcut key
+//   (Ctrl with a key, a function key) end the tracking and are left in the
+//   queue, so they act as though no menu had been there. Other messages are
+//   dispatched as usual while the menu is up; WM_QUIT ends the menu and
+//   stays for the caller's loop. A disabled window's bar is drawn greyed
+//   and neither the mouse nor the keyboard enters it; disabling the window
+//   while its bar is tracked ends the tracking.
 // - Every call checks its handle: a destroyed or foreign menu makes the call
 //   fail instead of touching freed memory.
 //
@@ -159,6 +167,16 @@ uint16 Host_Menu_Track_Bar(HWND hwnd, int32 pos, bool keyboard);
 // first title; WM_SYSCHAR with a title's mnemonic opens that title. TRUE when
 // the message was taken.
 bool Host_Menu_Sys_Key(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+// Ends the tracking at once with no choice (the pop-ups close now, the loop
+// returns at its next turn): the program is quitting, or the owner was
+// disabled under a dialog. Nothing when no menu is tracked.
+void Host_Menu_Cancel();
+// Shows the keyboard entry each key as it is taken from the queue, also
+// one that never reaches the default window procedure (an accelerator or
+// the window took it): a key other than Alt pressed after Alt keeps Alt's
+// release from lighting the bar (Alt+1), and F10 pressed alone lights it at
+// its release. TranslateAcceleratorW calls it for every message it is given.
+void Host_Menu_Key_Seen(UINT msg, WPARAM wparam, LPARAM lparam);
 // While tracking: the open pop-up windows (level 0 is the bar's pop-up), the
 // highlighted title and the highlighted item of a level (-1: none).
 bool Host_Menu_Tracking();

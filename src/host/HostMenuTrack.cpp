@@ -174,6 +174,11 @@ struct Tracker {
   bool done = false;
   uint16 chosen = 0;
   bool press_opened = false;  // the press that opened the title is still down
+  // Menus drop as their titles are reached (by the pointer along the bar or
+  // by Left / Right), also past a greyed title that drops nothing. FALSE
+  // while the bar is only lit: from the keyboard, or after Escape closed
+  // the menu.
+  bool dropped = false;
 };
 
 Tracker g_track;
@@ -343,6 +348,7 @@ void Open_Title(int32 i, bool select_first) {
   const HostMenuRec* b = Live(bar);
   if (!b || i < 0 || size_t(i) >= b->items.size()) return;
   g_track.title = i;
+  g_track.dropped = true;
   Redraw_Bar();
   const HostMenuItem& it = b->items[size_t(i)];
   if (!(it.flags & MF_POPUP) || !Item_Enabled(it) || !Live(it.sub)) return;
@@ -421,7 +427,7 @@ Hit_Result Hit_Test(POINT p) {
 void Hover(const Hit_Result& h, bool pressed) {
   if (h.title >= 0) {
     // Moving along the bar switches pop-ups once one is open (or the button is down).
-    if (h.title != g_track.title && (!g_track.levels.empty() || pressed)) Open_Title(h.title, false);
+    if (h.title != g_track.title && (g_track.dropped || pressed)) Open_Title(h.title, false);
     else if (h.title != g_track.title) {
       g_track.title = h.title;
       Redraw_Bar();
@@ -502,7 +508,7 @@ void Next_Title(int32 step) {
   if (!bar || bar->items.empty()) return;
   const int32 n = int32(bar->items.size());
   const int32 t = ((std::max(g_track.title, 0) + step) % n + n) % n;
-  if (!g_track.levels.empty()) {
+  if (g_track.dropped) {
     Open_Title(t, true);
   } else {
     g_track.title = t;
@@ -563,9 +569,17 @@ void Key(const MSG& m) {
         g_track.done = true;
         return;
       case VK_ESCAPE:
-        if (g_track.levels.size() > 1) Close_Levels(g_track.levels.size() - 1);
-        else if (popup) Close_Levels(0);
-        else g_track.done = true;
+        // One level at a time: a submenu, then the title's menu (the title
+        // stays lit), then the bar.
+        if (g_track.levels.size() > 1) {
+          Close_Levels(g_track.levels.size() - 1);
+        } else if (popup || g_track.dropped) {
+          Close_Levels(0);
+          g_track.dropped = false;
+          g_track.press_opened = false;
+        } else {
+          g_track.done = true;
+        }
         return;
       case VK_LEFT:
         if (g_track.levels.size() > 1) Close_Levels(g_track.levels.size() - 1);
@@ -618,6 +632,33 @@ void Key(const MSG& m) {
   }
 }
 
+bool Is_Press(UINT msg) {
+  return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK ||
+         msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK || msg == WM_NCLBUTTONDOWN || msg == WM_NCRBUTTONDOWN ||
+         msg == WM_NCLBUTTONDBLCLK;
+}
+
+// Whether m, next in the queue, ends the tracking and is then the program's
+// as though no menu had been there. Only while no menu is dropped (the bar
+// lit from the keyboard, or its menu closed by Escape): a press anywhere
+// but on a title acts where it lands, and a shortcut (a key with Ctrl, a
+// function key) does what it does.
+bool Leaves_Bar(const MSG& m) {
+  if (!g_track.levels.empty()) return false;
+  if (Is_Press(m.message)) {
+    POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+    if (!(m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCRBUTTONUP) && IsWindow(m.hwnd)) ClientToScreen(m.hwnd, &p);
+    return Hit_Test(p).title < 0;
+  }
+  if (m.message == WM_KEYDOWN) {
+    const int32 vk = int32(m.wParam & 0xFF);
+    if (m.wParam == WPARAM(VK_PACKET)) return false;
+    if (vk >= VK_F1 && vk <= VK_F1 + 23 && vk != VK_F10) return true;
+    return (GetKeyState(VK_CONTROL) & 0x8000) != 0 && vk != VK_CONTROL && vk != VK_SHIFT;
+  }
+  return false;
+}
+
 void End_Tracking() {
   Close_Levels(0);
   HWND owner = g_track.owner;
@@ -634,24 +675,26 @@ void Paint_Bar(HWND hwnd, HMENU menu, HDC dc, const RECT& rect) {
   const std::vector<RECT> titles = Title_Rects(menu);
   const int32 th = Font_Height();
   const bool tracked = g_track.active && g_track.owner == hwnd && g_track.bar == menu;
+  // A disabled window's bar (a dialog is up over it) is drawn dead.
+  const bool dead = !IsWindowEnabled(hwnd);
   for (size_t i = 0; i < titles.size() && i < bar->items.size(); ++i) {
     const HostMenuItem& it = bar->items[i];
     if (it.flags & MF_SEPARATOR) continue;
     RECT r = titles[i];
     if (r.left >= rect.right) break;
-    const bool hi = tracked && int32(i) == g_track.title;
+    const bool hi = tracked && !dead && int32(i) == g_track.title;
     if (hi) Fill(dc, r, kHiliteBack);
     Label l;
     std::u16string sc;
     Split_Text(it.text, l, sc);
-    const COLORREF c = !Item_Enabled(it) ? kGrayText : hi ? kHiliteText : kText;
+    const COLORREF c = dead || !Item_Enabled(it) ? kGrayText : hi ? kHiliteText : kText;
     Draw_Label(dc, r.left + kTitlePad, r.top + (r.bottom - r.top - th) / 2, l, c);
   }
 }
 
 void Click_Bar(HWND hwnd, HMENU menu, POINT pt) {
   const HostMenuRec* bar = Live(menu);
-  if (!bar || g_track.active) return;
+  if (!bar || g_track.active || !IsWindowEnabled(hwnd)) return;
   const std::vector<RECT> titles = Title_Rects(menu);
   for (size_t i = 0; i < titles.size(); ++i) {
     if (pt.x >= titles[i].left && pt.x < titles[i].right && pt.y >= titles[i].top && pt.y < titles[i].bottom) {
@@ -682,6 +725,9 @@ void Host_Menu_Install() {
   g_host_menubar_paint = Paint_Bar;
   g_host_menubar_click = Click_Bar;
   g_host_menu_syskey = Host_Menu_Sys_Key;
+  g_host_menu_disabled = [](HWND hwnd) {
+    if (g_track.active && g_track.owner == hwnd) Host_Menu_Cancel();
+  };
 }
 
 bool Host_Menu_Title_Rect(HWND hwnd, int32 pos, RECT* out) {
@@ -703,7 +749,7 @@ bool Host_Menu_Item_Rect(HMENU popup, int32 pos, RECT* out) {
 }
 
 uint16 Host_Menu_Track_Bar(HWND hwnd, int32 pos, bool keyboard) {
-  if (g_track.active || !IsWindow(hwnd)) return 0;
+  if (g_track.active || !IsWindow(hwnd) || !IsWindowEnabled(hwnd)) return 0;
   HMENU bar = GetMenu(hwnd);
   const HostMenuRec* b = Live(bar);
   if (!b || b->items.empty()) return 0;
@@ -722,11 +768,21 @@ uint16 Host_Menu_Track_Bar(HWND hwnd, int32 pos, bool keyboard) {
   }
   MSG m;
   while (!g_track.done) {
-    if (!IsWindow(g_track.owner) || !Live(g_track.bar) || GetMenu(g_track.owner) != g_track.bar) break;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      Host_Wait_Message(100);
+    if (!IsWindow(g_track.owner) || !IsWindowEnabled(g_track.owner) || !Live(g_track.bar) ||
+        GetMenu(g_track.owner) != g_track.bar)
+      break;
+    // A look first: what ends the bar for the program's own use stays in
+    // the queue for the loop below us.
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!g_track.done) Host_Wait_Message(100);
       continue;
     }
+    if (g_track.done || m.message == WM_QUIT) break;
+    if (Leaves_Bar(m)) {
+      g_track.done = true;
+      break;
+    }
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) continue;
     const UINT msg = m.message;
     if (msg == WM_QUIT) {
       PostQuitMessage(int32(m.wParam));
@@ -750,12 +806,17 @@ uint16 Host_Menu_Track_Bar(HWND hwnd, int32 pos, bool keyboard) {
 bool Host_Menu_Sys_Key(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND top = GetAncestorTop(hwnd);
   const HostMenuRec* bar = Live(GetMenu(top));
-  if (!bar || g_track.active) return false;
+  if (!bar || g_track.active || !IsWindowEnabled(top)) {
+    g_alt_pending = false;
+    return false;
+  }
   const int32 vk = int32(wparam & 0xFF);
   switch (msg) {
     case WM_SYSKEYDOWN:
     case WM_KEYDOWN:
-      g_alt_pending = (vk == VK_MENU || vk == VK_F10) && !(lparam & KF_REPEAT_BIT);
+      // Alt held down repeats: it is still Alt alone.
+      if (vk == VK_MENU && (lparam & KF_REPEAT_BIT)) return false;
+      g_alt_pending = vk == VK_MENU || vk == VK_F10;
       return false;
     case WM_SYSKEYUP:
     case WM_KEYUP:
@@ -783,6 +844,23 @@ bool Host_Menu_Sys_Key(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     default:
       return false;
   }
+}
+
+void Host_Menu_Cancel() {
+  if (!g_track.active) return;
+  Close_Levels(0);
+  g_track.chosen = 0;
+  g_track.done = true;
+}
+
+void Host_Menu_Key_Seen(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg != WM_KEYDOWN && msg != WM_SYSKEYDOWN) return;
+  const int32 vk = int32(wparam & 0xFF);
+  if (vk == VK_MENU) return;  // the default window procedure sees Alt itself
+  // F10 alone, pressed now: its release lights the bar, whoever takes the
+  // press (the main window gives function keys to the interface).
+  g_alt_pending = vk == VK_F10 && !(lparam & KF_REPEAT_BIT) && GetKeyState(VK_SHIFT) >= 0 &&
+                  GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
 bool Host_Menu_Tracking() { return g_track.active; }

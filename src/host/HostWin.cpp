@@ -17,6 +17,7 @@
 void (*g_host_menubar_paint)(HWND, HMENU, HDC, const RECT&) = nullptr;
 bool (*g_host_menu_syskey)(HWND, UINT, WPARAM, LPARAM) = nullptr;
 void (*g_host_menubar_click)(HWND, HMENU, POINT) = nullptr;
+void (*g_host_menu_disabled)(HWND) = nullptr;
 
 namespace hostwin {
 
@@ -979,7 +980,10 @@ bool EnableWindow(HWND hwnd, bool enable) {
     w->style |= WS_DISABLED;
     if (g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus))) SetFocus(nullptr);
     if (GetCapture() == hwnd) ReleaseCapture();
+    if (g_host_menu_disabled) g_host_menu_disabled(hwnd);
   }
+  // The menu bar is drawn dead while the window is disabled.
+  if (w->menu) DrawMenuBar(hwnd);
   SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   return was_disabled;
 }

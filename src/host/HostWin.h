@@ -649,6 +649,8 @@ extern void (*g_host_menubar_click)(HWND hwnd, HMENU menu, POINT pt);
 // System keys (Alt, F10, Alt+mnemonic) that DefWindowProc offers the menu
 // bar first; TRUE when the bar took the message.
 extern bool (*g_host_menu_syskey)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+// Told by EnableWindow that a window was disabled: a menu bar tracked for it ends.
+extern void (*g_host_menu_disabled)(HWND hwnd);
 
 // --- Painting ------------------------------------------------------------------------
 

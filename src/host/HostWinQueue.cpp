@@ -540,6 +540,10 @@ void hostwin::Input_Key(int32 vk, bool down, bool extended, bool text_separate) 
 }
 
 void hostwin::Input_Char(char16_t unit) {
+  // With Alt (and no Ctrl: AltGr composes) a key is a menu's mnemonic or a
+  // shortcut, whose character the key itself brings as WM_SYSCHAR; the
+  // display's text for it is not typed.
+  if ((g_async[VK_MENU] & 0x80) && !(g_async[VK_CONTROL] & 0x80)) return;
   HWND t = Key_Target();
   if (!t) return;
   const LPARAM l = LPARAM(int64(uint64(unit) << kPacketUnitShift)) | 1;

@@ -201,12 +201,26 @@ void SysDlog_Init() {
 
 // --- The saved active windows ------------------------------------------------------------
 
+namespace {
+
+// The window a modal dialog or window goes over and disables: the active
+// one, else the main window. The program need not have the keyboard when a
+// dialog opens (another program took it, or it went nowhere when a pop-up
+// closed), and the dialog is modal all the same.
+HWND Modal_Parent() {
+  HWND w = GetActiveWindow();
+  if (w == nullptr || !IsWindow(w)) w = main_hwnd;
+  return w != nullptr && IsWindow(w) ? w : nullptr;
+}
+
+}  // namespace
+
 void SysDlog::Push_Window() {
   if (n_winstack >= kMaxWinStack) {
     QUIT();
     return;
   }
-  g_winstack[n_winstack++].hwnd = GetActiveWindow();
+  g_winstack[n_winstack++].hwnd = Modal_Parent();
 }
 
 void SysDlog::Pop_Window() {
@@ -303,7 +317,7 @@ int16 Modal_Dialog(int16 dlog_id, int16 dlog_snd, int16 /*dlog_hilite*/, a_dlog_
   g_caret_erase_proc();
 
   ModalGuard guard;
-  HWND parent = GetActiveWindow();
+  HWND parent = Modal_Parent();
   SysDlog::Push_Window();
   guard.win_pushed = true;
   modal_stack[modal_n++] = a_modal_rec{dlog_init, dlog_cmd, dlog_filter, 0, nullptr};
@@ -417,7 +431,7 @@ bool8 Modal_Window(int16 interior_h, int16 interior_v, a_mwin_init_proc init_arg
   }
   if (g_quit_pending) return false;  // quitting: the window would be cancelled at once
   g_caret_erase_proc();
-  HWND parent = GetActiveWindow();
+  HWND parent = Modal_Parent();
   SysDlog::Push_Window();
   if (parent != nullptr) EnableWindow(parent, false);
   a_mwin_rec& rec = mwin_stack[mwin_n++];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/HostDialog.h"
+#include "host/HostMenu.h"
 #include "platform/Controls.h"
 #include "platform/QDRect.h"
 #include "platform/SysDlog.h"
@@ -394,6 +395,8 @@ void Request_Quit() {
     Modal_Cancel_All();
     return;
   }
+  // A menu being tracked closes first: its loop would hold the quit.
+  Host_Menu_Cancel();
   if (!Loop_Is_Busy() && !g_quit_pending && g_main_handling == 0) {
     Run_File_Quit();
     return;
