@@ -20,6 +20,9 @@ namespace {
 
 a_scrap_readers g_readers{};
 a_scrap_bitmap_reader g_bitmap{};
+// Another program's picture as PNG file bytes (its transparency kept), by
+// the name the desktop's programs give it.
+uint32 g_png_format = 0;
 
 // Other programs see a bitmap as image/png through this: the bitmap reader
 // turns it into pixels. Progress is not shown, as this runs while another
@@ -78,6 +81,8 @@ void Scrap_Types() {
   Host_Clipboard_Add_Type(SCRAP_TEXTR, "application/x-velmor4-text-range");
   Host_Clipboard_Add_Type(SCRAP_OM, "application/x-velmor4-text-object");
   Host_Clipboard_Add_Type(SCRAP_PH, "application/x-velmor4-photo");
+  g_png_format = Host_Clipboard_Register_Format("PNG");
+  Host_Clipboard_Add_Type(g_png_format, "image/png", kMaxForeignImage);
   Host_Clipboard_Set_Dib_Decoder(Dib_Pixels);
 }
 
@@ -131,12 +136,27 @@ bool8 Scrap_Paste_TEXT() {
 
 bool8 Scrap_Paste_DIB() {
   std::vector<uint8> bytes;
-  const bool got = Take_Format(SCRAP_DIB, bytes);
+  // Another program's PNG is imported as a file of it is, with its
+  // transparency; the bitmap made of it (flattened over white) is the
+  // fallback.
+  const bool png = g_bitmap.scan_file_bytes != nullptr && g_png_format != 0 &&
+                   Host_Clipboard_Has(g_png_format) && Take_Format(g_png_format, bytes);
+  const bool got = png || Take_Format(SCRAP_DIB, bytes);
   Host_Clipboard_Close();
   if (!got) return false;
   a_picture_scan_rec scan;
   if (g_bitmap.scan == nullptr) return false;
   g_bitmap.clear(scan);
+  if (png) {
+    if (g_bitmap.scan_file_bytes(bytes.data(), bytes.size(), scan) != 0) {
+      g_bitmap.dispose(scan);
+      return false;
+    }
+    const bool8 pasted = g_readers.paste_mw != nullptr;
+    if (pasted) g_readers.paste_mw(scan);
+    g_bitmap.dispose(scan);
+    return pasted;
+  }
   a_ram_state state{bytes.data(), uint32(bytes.size())};
   // Knowing the size lets the reader refuse a bitmap whose rows are not all
   // there before it makes a world for it.

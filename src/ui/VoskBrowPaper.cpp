@@ -87,8 +87,24 @@ void Draw_Unit(const a_unit& unit, int16 index, bool8 letter) {
   Draw_String_Fit(true, font, CStrSpan(name, std::strlen(name)), b);
 }
 
+bool8 Measured_In_Inches(const a_template& tmpl) { return (tmpl.tflags & (uint32(1) << IS_INCHES)) != 0; }
+int32 Unit_Height_Mmt(const a_unit& unit) { return int32(std::lround((unit.bbox.bottom - unit.bbox.top) * 10.0f)); }
+
+// The width of the first unit's height as its measuring arrow says it.
+int16 Height_Text_Width(const a_template& tmpl) {
+  char s[32] = {};
+  if (Measured_In_Inches(tmpl))
+    To_IN_Str(Unit_Height_Mmt(tmpl.units[0]), StrSpan(s));
+  else
+    To_MM_Str(Unit_Height_Mmt(tmpl.units[0]), StrSpan(s));
+  SetFont(gs.font_12pt);
+  return int16(StringWidth(CStrSpan(s, std::strlen(s))));
+}
+
 // The measuring arrows along the top and the left of the first unit, in
-// the units the drawn layout is measured in (not the open document's).
+// the units the drawn layout is measured in (not the open document's). The
+// height's text stands left of its arrow, in the room left of the sheet,
+// so that it covers no unit.
 void Draw_Measures(const a_template& tmpl, const a_unit& unit) {
   a_iunit iunit{};
   Map_Unit(unit, iunit);
@@ -98,10 +114,9 @@ void Draw_Measures(const a_template& tmpl, const a_unit& unit) {
   SetForeColor(0, 0, 0);
   PenNormal();
   const int32 w = int32(std::lround((unit.bbox.right - unit.bbox.left) * 10.0f));
-  const int32 h = int32(std::lround((unit.bbox.bottom - unit.bbox.top) * 10.0f));
-  const bool8 inches = (tmpl.tflags & (uint32(1) << IS_INCHES)) != 0;
+  const bool8 inches = Measured_In_Inches(tmpl);
   Draw_Arrow_H(b.left, b.right, int16(b.top - 9), w, inches);
-  Draw_Arrow_V(b.top, b.bottom, int16(b.left - 9), h, inches);
+  Draw_Arrow_V(b.top, b.bottom, int16(b.left - 9), Unit_Height_Mmt(unit), inches, true);
 }
 
 // One caption line per kind of unit, in the order the kinds first occur:
@@ -222,9 +237,11 @@ void PaperEcho_Paint3(const a_template& tmpl, const Rect& area, bool8 details) {
   const int16 caption_h =
       details ? int16(std::min<int32>(Count_Kinds(tmpl) * kCaptionLine, (area.bottom - area.top) / 3)) : 0;
   const int16 room = details ? kArrowRoom : 8;
+  // Left of the sheet, the height's arrow and its text.
+  const int16 room_left = details ? int16(kArrowRoom + Height_Text_Width(tmpl)) : room;
   const Rect captions{int16(area.bottom - caption_h - 4), int16(area.left + 8), int16(area.bottom - 4),
                       int16(area.right - 8)};
-  const Rect avail{int16(area.top + room), int16(area.left + room), int16(captions.top - 4 - kShadowWidth),
+  const Rect avail{int16(area.top + room), int16(area.left + room_left), int16(captions.top - 4 - kShadowWidth),
                    int16(area.right - 8 - kShadowWidth)};
   if (EmptyRect(avail)) return;
   a_coord_mapping mapping{};
