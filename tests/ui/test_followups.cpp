@@ -6,14 +6,17 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PressSupport.h"
+#include "SoundTestSupport.h"
 #include "ProgramShotSupport.h"
 #include "host/HostClipboard.h"
 #include "host/HostScript.h"
 #include "doc/VoskPrev.h"
+#include "doc/VoskFunc.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskEdit.h"
 #include "objects/VoskText.h"
@@ -32,6 +35,7 @@ class Followups : public programshot::PanelTree {
     SysDlog_Init();
     Config_All();
     Host_Clipboard_Reset();
+    sounds_.emplace();
     gs.controller = HUMAN;
     gs.tool_show = true;
   }
@@ -40,8 +44,10 @@ class Followups : public programshot::PanelTree {
     Host_Clipboard_Reset();
     std::filesystem::remove_all(dir_);
     Bar_Stop();
+    sounds_.reset();
     programshot::PanelTree::TearDown();
   }
+  std::optional<soundtest::SoundRecorder> sounds_;
   static void Settle() {
     Config_All();
     SV_Finish();
@@ -65,13 +71,24 @@ class Followups : public programshot::PanelTree {
     for (int32 i = 0; i + 1 < item->om->nxyl; ++i) s += char(item->om->xyl[i].cc_char);
     return s;
   }
-  // A new text of the characters of s, selected alone.
-  static int32 New_Text(const char* s) {
-    std::vector<UniChar> u(s, s + std::strlen(s));
+  // A new text of the characters of s from another program, pasted as
+  // Edit > Paste makes one (selected alone); its object index.
+  static int32 Pasted_Text(const char* s) {
+    Host_Clipboard_Foreign_Text(s);
+    Menu(EDIT_PASTE);
     int32 omx = 0;
-    Step([&] { EXPECT_TRUE(Text_Inject_Unicode(u.data(), int32(u.size()))); });
-    EXPECT_TRUE(Is_One_Text_Selected(omx));
+    EXPECT_TRUE(Is_One_Text_Selected(omx)) << "no text made of " << s;
     return omx;
+  }
+  // Text omx edited, the caret after its last character.
+  static void Edit_At_End(int32 omx) {
+    Step([omx] {
+      Selection_Set1(omx);
+      Text_Edit();
+    });
+    Settle();
+    ASSERT_EQ(gs.txedit_phase, TXEDIT_EDIT);
+    ASSERT_TRUE(press::Run("key End\n"));
   }
 };
 
@@ -94,15 +111,17 @@ TEST_F(Followups, ARollLabelPreviewedFirstIsDrawnWhole) {
   ASSERT_GT(b.right - b.left, 100) << "the preview shows the label small";
   int32 w = 0, h = 0;
   const std::vector<uint32> px = press::Window_Pixels(w, h);
-  int black = 0, white = 0;
-  for (int y = b.top + 3; y < b.bottom - 3; ++y)
-    for (int x = b.left + 3; x < b.right - 3; ++x) {
-      const uint32 c = programshot::Px(px, w, x, y);
-      black += c == 0 ? 1 : 0;
-      white += c == 0xFFFFFF ? 1 : 0;
-    }
-  EXPECT_EQ(black, 0) << "black pixels on the label (see " << shots_ << ")";
-  EXPECT_GT(white, (b.right - b.left - 6) * (b.bottom - b.top - 6) * 9 / 10);
+  // The label's right edge down to above its name tag, and a band across
+  // it above the tag: blank white.
+  int other = 0, seen = 0;
+  const auto look = [&](int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x, ++seen) other += programshot::Px(px, w, x, y) != 0xFFFFFF ? 1 : 0;
+  };
+  look(b.right - 24, b.top + 3, b.right - 3, b.bottom - 40);
+  look(b.left + 3, b.bottom - 70, b.right - 3, b.bottom - 40);
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(other, 0) << "pixels of the label not white (see " << shots_ << ")";
 }
 
 // Typing into a text, then a paste from another program into it: Undo
@@ -112,11 +131,9 @@ TEST_F(Followups, ARollLabelPreviewedFirstIsDrawnWhole) {
 TEST_F(Followups, EachUndoStepOfTheTextEditorIsOneThingDone) {
   Open_Disc("Dymo 11352");
   Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
-  const int32 first = New_Text("Ab");
-  Step([] { Text_Edit(); });
-  Settle();
-  ASSERT_EQ(gs.txedit_phase, TXEDIT_EDIT);
-  ASSERT_TRUE(press::Run("key End\ntype cd\n"));
+  const int32 first = Pasted_Text("Ab");
+  Edit_At_End(first);
+  ASSERT_TRUE(press::Run("type cd\n"));
   ASSERT_EQ(Text_Of(first), "Abcd");
 
   Host_Clipboard_Foreign_Text("XY");
@@ -128,24 +145,33 @@ TEST_F(Followups, EachUndoStepOfTheTextEditorIsOneThingDone) {
   EXPECT_EQ(Text_Of(first), "Ab") << "the typing is the step before the paste";
 }
 
+// Typing into one text, then a click on another text and typing there:
+// Undo takes back the second text's typing only, a second Undo the first's.
 TEST_F(Followups, TypingIntoAnotherTextIsAStepOfItsOwn) {
   Open_Disc("Dymo 11352");
   Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
-  const int32 first = New_Text("One");
-  Step([] { Text_Edit(); });
-  Settle();
-  ASSERT_TRUE(press::Run("key End\ntype 1\n"));
+  const int32 first = Pasted_Text("One");
+  const int32 second = Pasted_Text("Two");  // placed below the first
+  ASSERT_NE(first, second);
+  Edit_At_End(first);
+  ASSERT_TRUE(press::Run("type 1\n"));
   ASSERT_EQ(Text_Of(first), "One1");
-  // The second text, chosen while the first is edited.
-  Step([] { Obj_Select_None(); });
-  const int32 second = New_Text("Two");
-  Step([] { Text_Edit(); });
+  Rect box;
+  CellToScreenRect(1, Obj_Item(second)->om->bbox, box);
+  ASSERT_TRUE(press::Click(box));
   Settle();
+  int32 now = 0;
+  ASSERT_TRUE(Is_One_Text_Selected(now));
+  ASSERT_EQ(now, second) << "the click chose the other text";
   ASSERT_TRUE(press::Run("key End\ntype 2\n"));
   ASSERT_EQ(Text_Of(second), "Two2");
+  Shot("two-texts-typed");
   Menu(EDIT_UNDO);
   EXPECT_EQ(Text_Of(second), "Two") << "the second text's typing is undone";
   EXPECT_EQ(Text_Of(first), "One1") << "the first text's typing went with it";
+  Menu(EDIT_UNDO);
+  EXPECT_EQ(Text_Of(first), "One") << "the first text's typing is the step before";
+  EXPECT_EQ(Text_Of(second), "Two");
 }
 
 }  // namespace
