@@ -124,6 +124,36 @@ TEST_F(Followups, ARollLabelPreviewedFirstIsDrawnWhole) {
   EXPECT_EQ(other, 0) << "pixels of the label not white (see " << shots_ << ")";
 }
 
+// The palette bar's row buttons on the bar's solid grey (the canvas
+// phase's bar has pages of canvases): their hollow faces show the grey, and
+// their rounded edges blend into it -- no light fringe, only the face's own
+// light line under its top.
+TEST_F(Followups, TheBarsRowButtonsBlendIntoItsGrey) {
+  Open_Disc("Dymo 11352");
+  Step([] { SV_Set_Enum(SV_PHASE, CANVAS_PHASE); });
+  Settle();
+  Shot("bar-row-buttons");
+  int32 w = 0, h = 0;
+  const std::vector<uint32> px = press::Window_Pixels(w, h);
+  int buttons = 0;
+  for (const a_oneshot_enum b : {BAR_PREV_BUTTON, BAR_INDEX_BUTTON, BAR_NEXT_BUTTON}) {
+    const Rect r = programshot::OneShot_Rect(b);
+    if (EmptyRect(r)) continue;
+    SCOPED_TRACE(b);
+    ++buttons;
+    int light = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      if (y == r.top + 1) continue;  // the face's light line
+      for (int x = r.left; x < r.right; ++x) {
+        const uint32 c = programshot::Px(px, w, x, y);
+        light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(light, 0) << "light pixels on the bar's grey (see " << shots_ << ")";
+  }
+  EXPECT_EQ(buttons, 3) << "the canvas bar shows its row buttons";
+}
+
 // Typing into a text, then a paste from another program into it: Undo
 // takes back the paste and leaves what was typed; a second Undo the typing.
 // Typing into a second text after the first: Undo takes back the second
