@@ -101,22 +101,31 @@ int16 Height_Text_Width(const a_template& tmpl) {
   return int16(StringWidth(CStrSpan(s, std::strlen(s))));
 }
 
-// The measuring arrows along the top and the left of the first unit, in
-// the units the drawn layout is measured in (not the open document's). The
-// height's text stands left of its arrow, in the room left of the sheet,
-// so that it covers no unit.
+// The measuring arrows of the first unit, in the units the drawn layout is
+// measured in (not the open document's): its width along its top, its
+// height beside the sheet's left edge (or the unit's, when that lies
+// further left), with the text left of the arrow, in the room kept left of
+// the sheet, so that neither text covers a unit.
 void Draw_Measures(const a_template& tmpl, const a_unit& unit) {
   a_iunit iunit{};
   Map_Unit(unit, iunit);
   const Rect& b = iunit.bbox;
   if (b.right - b.left < 16 || b.bottom - b.top < 16) return;
+  int16 left = b.left;
+  if (!Is_Skipping_Paper_Display(tmpl, true)) {
+    a_frect fpaper{};
+    Calc_Paper_Rect(tmpl, fpaper);
+    Rect paper;
+    Map_FRect(fpaper, paper);
+    left = std::min(left, paper.left);
+  }
   SetFont(gs.font_12pt);
   SetForeColor(0, 0, 0);
   PenNormal();
   const int32 w = int32(std::lround((unit.bbox.right - unit.bbox.left) * 10.0f));
   const bool8 inches = Measured_In_Inches(tmpl);
   Draw_Arrow_H(b.left, b.right, int16(b.top - 9), w, inches);
-  Draw_Arrow_V(b.top, b.bottom, int16(b.left - 9), Unit_Height_Mmt(unit), inches, true);
+  Draw_Arrow_V(b.top, b.bottom, int16(left - 9), Unit_Height_Mmt(unit), inches, true);
 }
 
 // One caption line per kind of unit, in the order the kinds first occur:

@@ -21,6 +21,8 @@
 #include "objects/VoskEdit.h"
 #include "objects/VoskText.h"
 #include "platform/SysDlog.h"
+#include "doc/VoskTmpl.h"
+#include "ui/VoskBrow.h"
 #include "ui/VoskConf.h"
 #include "ui/VoskDisp.h"
 
@@ -152,6 +154,50 @@ TEST_F(Followups, TheBarsRowButtonsBlendIntoItsGrey) {
     EXPECT_EQ(light, 0) << "light pixels on the bar's grey (see " << shots_ << ")";
   }
   EXPECT_EQ(buttons, 3) << "the canvas bar shows its row buttons";
+}
+
+// The sheet preview of a layout, large and small (as the layout chooser and
+// the browsers show it): the measuring texts (drawn black, as the arrows)
+// stand off the units -- no black pixel touches a unit's fill -- for a
+// label filling its paper and for a sheet whose first unit has other
+// units left of it.
+TEST_F(Followups, ASheetPreviewsMeasuresStandOffTheUnits) {
+  constexpr uint32 kUnitFill = 0xDEE8F8;  // as the preview fills a unit
+  for (const char* label : {"Dymo 11352", "Avery 5931"}) {
+    const uint32 tx = Find_Template(CStrSpan(label, std::strlen(label)));
+    ASSERT_NE(tx, 0u) << label;
+    a_ctemplate c{};
+    a_template tmpl{};
+    ASSERT_TRUE(Get_CTemplate(tx, c));
+    ASSERT_EQ(Expand_Template(c, tmpl), EXPAND_OK);
+    for (const Rect area : {Rect{0, 0, 730, 520}, Rect{0, 0, 300, 240}}) {
+      SCOPED_TRACE(std::string(label) + " in " + std::to_string(area.right) + " x " + std::to_string(area.bottom));
+      GWorldPtr world = nullptr;
+      ASSERT_EQ(New_GWorld(area, 32, nullptr, world), noErr);
+      Push_GWorld(world);
+      PaperEcho_Paint3(tmpl, area);
+      Pop_GWorld();
+      const PixMap& pm = world->pix;
+      const auto at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= area.right || y >= area.bottom) return uint32(0xFFFFFFFF);
+        return reinterpret_cast<const uint32*>(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm))[x] & 0xFFFFFF;
+      };
+      int black = 0, on_units = 0, fill = 0;
+      for (int y = 0; y < area.bottom; ++y)
+        for (int x = 0; x < area.right; ++x) {
+          fill += at(x, y) == kUnitFill ? 1 : 0;
+          if (at(x, y) != 0) continue;
+          ++black;
+          const bool touches = at(x - 1, y) == kUnitFill || at(x + 1, y) == kUnitFill || at(x, y - 1) == kUnitFill ||
+                               at(x, y + 1) == kUnitFill;
+          on_units += touches ? 1 : 0;
+        }
+      Dispose_GWorld(world);
+      EXPECT_GT(fill, 0) << "no unit drawn";
+      EXPECT_GT(black, 0) << "no measures drawn";
+      EXPECT_EQ(on_units, 0) << "measuring text over a unit";
+    }
+  }
 }
 
 // Typing into a text, then a paste from another program into it: Undo
