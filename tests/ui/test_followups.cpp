@@ -241,6 +241,7 @@ TEST_F(Followups, TypingIntoAnotherTextIsAStepOfItsOwn) {
   ASSERT_EQ(now, second) << "the click chose the other text";
   ASSERT_TRUE(press::Run("key End\ntype 2\n"));
   ASSERT_EQ(Text_Of(second), "Two2");
+  Settle();
   Shot("two-texts-typed");
   Menu(EDIT_UNDO);
   EXPECT_EQ(Text_Of(second), "Two") << "the second text's typing is undone";
