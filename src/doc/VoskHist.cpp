@@ -13,6 +13,7 @@
 #include "doc/VoskRend.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskCanv.h"
+#include "objects/VoskEdit.h"
 #include "objects/VoskLayer.h"
 #include "pixel/DrawUtilMasked.h"
 #include "pixel/TextUtil.h"
@@ -191,6 +192,9 @@ bool Doc_Has_Units() {
 
 // Undo or redo by a button: its sound and the state, or the refusal sound.
 void Step_Button(bool undo) {
+  // Typing not yet recorded is what was done last: it becomes its step, so
+  // that Undo takes back the typing (and there is nothing left to redo).
+  Edit_Keep_Typing();
   int32 undo_slot, redo_slot;
   Calc_Undo_Avail(undo_slot, redo_slot);
   const int32 slot = undo ? undo_slot : redo_slot;
@@ -396,6 +400,7 @@ void History_MouseDown(const a_mousestroke& stroke) {
   HWND window;
   Rect box;
   if (!Custom_Get_Info(CUSTOM_HISTORY, window, box)) return;
+  if (stroke.button1) Edit_Keep_Typing();  // the typing is a row of its own
   const int32 slot = History_Find(box, stroke.lmouse);
   if (!stroke.button1) {
     Cursor_Set_Shape(slot >= 0 ? FINGER_CURSOR : ARROW_CURSOR);

@@ -739,7 +739,7 @@ void Draw_Arrow_H(int16 h1, int16 h2, int16 v, int32 mmt, bool8 inches) {
   DrawString(text);
 }
 
-void Draw_Arrow_V(int16 v1, int16 v2, int16 h, int32 mmt, bool8 inches) {
+void Draw_Arrow_V(int16 v1, int16 v2, int16 h, int32 mmt, bool8 inches, bool8 text_left) {
   if (v2 < v1) std::swap(v1, v2);
   V_Line(v1, v2 - 1, h);
   U_Arrow(h, v1);
@@ -747,7 +747,8 @@ void Draw_Arrow_V(int16 v1, int16 v2, int16 h, int32 mmt, bool8 inches) {
   char s[32];
   Length_Text(mmt, inches, s);
   const CStrSpan text(s, std::strlen(s));
-  MoveTo(int16(h + kArrowHead + 2), int16((int32(v1) + v2) / 2));
+  const int32 left = text_left ? int32(h) - kArrowHead - 2 - StringWidth(text) : int32(h) + kArrowHead + 2;
+  MoveTo(int16(left), int16((int32(v1) + v2) / 2));
   DrawString(text);
 }
 

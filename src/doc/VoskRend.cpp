@@ -343,6 +343,15 @@ void PrintPrevew_Unit_Merge_Check(uint32 ux, a_doc_unit* unit, const Rect& box, 
       w *= 2;
       h *= 2;
     }
+    // A layer is the unit's own cells or fewer: one as wide as the cells or
+    // wider is drawn cell for cell, so a larger one would keep a band that
+    // nothing draws (a small label previewed larger than its cells).
+    const int32 pw = int32(unit->paintbounds.right) - unit->paintbounds.left;
+    const int32 ph = int32(unit->paintbounds.bottom) - unit->paintbounds.top;
+    if (w >= pw && pw > 0 && ph > 0) {
+      w = pw;
+      h = ph;
+    }
     rect = Rect{0, 0, Clamp16(h), Clamp16(w)};
   }
   Unit_Merge_Check(ux, unit, rect, world);

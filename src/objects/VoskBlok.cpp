@@ -347,6 +347,9 @@ void Check_Edit_Change() {
     om = item->om;
   }
   if (objid == g_ed.edit_objid) return;
+  // What was typed into the text left is a step of its own, apart from
+  // anything done to the next one.
+  Edit_Keep_Typing();
   Caret_Inval();
   if (g_ed.edit_objid != 0 && g_ed.edit_om != nullptr && g_ed.edit_ux == g_doc.upx && g_doc.up != nullptr) {
     // What the editor drew over the old target is to be rendered away.

@@ -412,15 +412,17 @@ void Render_Picture_Canvas(uint32 ux, const a_canvas_spec& cv, const Rect& dest)
 
 // --- Commands and sliders ---------------------------------------------------------------
 
+// The panel shows the values loaded (after an Undo, say): each control
+// whose value changed is drawn again.
 void CV_To_Sliders(const a_canvas_spec& cv) {
   uint8 kind;
-  if (Unit_Kind(g_doc.upx, kind)) gs.bar_selection[CANVAS_BAR] = Key_To_CanvX(cv.canvas_key, kind);
-  gs.slider_vals[CANV_DARKNESS_SLIDER] = cv.canvas_darkness;
-  gs.slider_vals[CANV_FUZZ_IN_SLIDER] = cv.canvas_fuzz_in;
-  gs.slider_vals[CANV_FUZZ_OUT_SLIDER] = cv.canvas_fuzz_out;
-  gs.slider_vals[COLOR_SAT_SLIDER] = cv.canvas_color_sat;
-  gs.slider_vals[COLOR_HUE_SLIDER] = cv.canvas_color_hue;
-  gs.slider_vals[COLOR_DIST_SLIDER] = cv.canvas_color_dist;
+  if (Unit_Kind(g_doc.upx, kind)) Bar_Blast(CANVAS_BAR, Key_To_CanvX(cv.canvas_key, kind));
+  Slider_Blast(CANV_DARKNESS_SLIDER, cv.canvas_darkness);
+  Slider_Blast(CANV_FUZZ_IN_SLIDER, cv.canvas_fuzz_in);
+  Slider_Blast(CANV_FUZZ_OUT_SLIDER, cv.canvas_fuzz_out);
+  Slider_Blast(COLOR_SAT_SLIDER, cv.canvas_color_sat);
+  Slider_Blast(COLOR_HUE_SLIDER, cv.canvas_color_hue);
+  Slider_Blast(COLOR_DIST_SLIDER, cv.canvas_color_dist);
 }
 
 void Sliders_To_CV(a_canvas_spec& cv) {

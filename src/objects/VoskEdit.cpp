@@ -441,7 +441,10 @@ void Edit_Cancel() {
 void Edit_Keep_Typing() {
   if (!Typing_Unrecorded()) return;
   g_edit_hist.typed = false;
+  // A step the action in course has already asked for still comes after.
+  const a_history_op asked = pending_op;
   History_Emit(OP_TEXT_EDIT);
+  if (asked != OP_TEXT_EDIT) pending_op = asked;
 }
 
 bool8 Is_Text_Range() {

@@ -341,6 +341,8 @@ void TextR_Cut() {
     Sound_Effect(SND_NULL);
     return;
   }
+  // What was typed before is a step of its own: Undo takes back the cut only.
+  Edit_Keep_Typing();
   Ed_Delete(FIND_CHAR_BACK);
   History_Set_Pending(OP_TEXT_CUT);
 }
@@ -358,6 +360,7 @@ void TextR_Paste(const uint8* data, uint32 size) {
   if (chars.empty()) return;
   const int32 n = int32(chars.size());
   if (Is_Editing_Text() && Ed_Target() != nullptr) {
+    Edit_Keep_Typing();
     if (!Ed_Ins_Styled(chars.data(), n)) return;
   } else {
     a_doc_unit* unit = g_doc.up;

@@ -182,6 +182,8 @@ constexpr int16 ART_PICT_ABOUT = 1000;            // the About box; start-up req
 // The light stripe's mean colour: art drawn for the panels is antialiased
 // against it.
 constexpr uint8 ART_LIGHT_STRIPE_RGB[3] = {236, 238, 244};
+// The palette bar's solid grey: its row buttons are antialiased against it.
+constexpr uint8 ART_BAR_GROUND_RGB[3] = {160, 160, 160};
 
 // Button faces (131): each face in its plain look, and pressed
 // ART_FACE_PRESSED_DV pixels lower. Labels ("OK", "Cancel", the page

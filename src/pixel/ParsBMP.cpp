@@ -9,6 +9,7 @@
 #include "host/HostByteOrder.h"
 #include "host/HostFiles.h"
 #include "pixel/DrawUtilMasked.h"
+#include "pixel/ParsQuik.h"
 #include "platform/SysErr.h"
 #include "platform/SysMem.h"
 #include "platform/SysScrap.h"
@@ -436,6 +437,7 @@ int16 Write_BMP(a_file_format, const FSSpec& path, const a_pixel32 (&colors)[256
 }
 
 void ParsBMP_Init() {
-  Scrap_Set_Bitmap_Reader(a_scrap_bitmap_reader{
-      Clear_Scan_Rec, Scan_BMP_3, [](a_picture_scan_rec& scan) { Dispose_MW(scan.body); }});
+  Scrap_Set_Bitmap_Reader(a_scrap_bitmap_reader{Clear_Scan_Rec, Scan_BMP_3,
+                                                [](a_picture_scan_rec& scan) { Dispose_MW(scan.body); },
+                                                Scan_Quicktime_Buf});
 }

@@ -210,9 +210,11 @@ int16 Mem_Reader_Proc(void* data_ptr, void* buf, uint32& len) {
 // 16-bit 5-5-5, or 32-bit) into the 32-bit fore world of `out`, reduced as
 // `want` asks (NIL: the whole picture). The transparent colour of an indexed
 // picture gets alpha 0. natural := the picture's own bounds. in's worlds are
-// disposed of whatever the result.
+// disposed of whatever the result. A 32-bit world's alpha is kept with
+// keep_alpha (a picture an importer read with its transparency), else it is
+// opaque (our readers leave it 0).
 int16 Convert_Own(a_picture_scan_rec& in_scan, const a_scan_want* want, bool8 report, a_picture_scan_rec& out,
-                  bool8& indexed, Rect& natural) {
+                  bool8& indexed, Rect& natural, bool keep_alpha = false) {
   const PixMap* in = Get_GWorld_PixMap(in_scan.body.fore);
   const int32 width = int32(in->bounds.right) - in->bounds.left;
   const int32 height = int32(in->bounds.bottom) - in->bounds.top;
@@ -259,7 +261,7 @@ int16 Convert_Own(a_picture_scan_rec& in_scan, const a_scan_want* want, bool8 re
         p->a = 255;
       } else {
         std::memcpy(p, s + 4 * size_t(x), 4);
-        p->a = 255;  // the readers leave alpha 0: these formats carry none
+        if (!keep_alpha) p->a = 255;  // the readers leave alpha 0: these formats carry none
       }
     }
   };
@@ -409,13 +411,15 @@ int16 Scan_Normalize(a_picture_scan_rec& scan, const a_scan_want& want, Rect& na
     Dispose_MW(scan.body);
     return QUIK_ERR_DATA;
   }
-  // The reader's own mask, if any, is made again from the alpha.
+  // The reader's own mask, if any, is made again from the alpha: a picture
+  // read with transparency (a PNG another program pasted) keeps it.
+  const bool keep_alpha = scan.body.mask != nullptr;
   Dispose_GWorld(scan.body.mask);
   auto work = std::make_unique<a_picture_scan_rec>();
   Clear_Scan_Rec(*work);
   bool8 indexed = false;
   Rect whole{};
-  int16 r = Convert_Own(scan, &want, want.report, *work, indexed, whole);
+  int16 r = Convert_Own(scan, &want, want.report, *work, indexed, whole, keep_alpha);
   r = Finish_Import(r, indexed, want.report, *work);
   Null_MW(scan.body);
   if (r != 0) return r;

@@ -174,7 +174,9 @@ int16 Scan_Quicktime_Codec_Reduced(const char (&codec)[4], const uint8* data, si
 // what an import of a picture file gives: a 32-bit fore world reduced as want
 // asks, with its mask (see Scan_Quicktime). The importers of files go through
 // this same step; a bitmap pasted from the clipboard is made a photo's
-// picture by it too. scan.body is replaced (the reader's worlds disposed of);
+// picture by it too. A 32-bit picture that comes with a mask (an importer
+// read its transparency: a PNG another program pasted) keeps its alpha.
+// scan.body is replaced (the reader's worlds disposed of);
 // natural := the picture's own bounds. A non-zero result (the codes of
 // Scan_Quicktime, alerts 39 and 78 when want.report) leaves no world.
 int16 Scan_Normalize(a_picture_scan_rec& scan, const a_scan_want& want, Rect& natural);

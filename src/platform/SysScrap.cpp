@@ -20,6 +20,9 @@ namespace {
 
 a_scrap_readers g_readers{};
 a_scrap_bitmap_reader g_bitmap{};
+// Another program's picture as PNG file bytes (its transparency kept), by
+// the name the desktop's programs give it.
+uint32 g_png_format = 0;
 
 // Other programs see a bitmap as image/png through this: the bitmap reader
 // turns it into pixels. Progress is not shown, as this runs while another
@@ -78,6 +81,8 @@ void Scrap_Types() {
   Host_Clipboard_Add_Type(SCRAP_TEXTR, "application/x-velmor4-text-range");
   Host_Clipboard_Add_Type(SCRAP_OM, "application/x-velmor4-text-object");
   Host_Clipboard_Add_Type(SCRAP_PH, "application/x-velmor4-photo");
+  g_png_format = Host_Clipboard_Register_Format("PNG");
+  Host_Clipboard_Add_Type(g_png_format, "image/png", kMaxForeignImage);
   Host_Clipboard_Set_Dib_Decoder(Dib_Pixels);
 }
 
@@ -129,20 +134,65 @@ bool8 Scrap_Paste_TEXT() {
   return Filter_And_Inject(CUStrSpan(buf));
 }
 
+// The 32-bit picture of scan laid over white, its alpha then 0: what the
+// bitmap made of the same PNG would give.
+void Flatten_Over_White(a_picture_scan_rec& scan) {
+  const PixMap& pm = *Get_GWorld_PixMap(scan.body.fore);
+  if (pm.pixelSize != 32) return;
+  const int32 width = int32(pm.bounds.right) - pm.bounds.left;
+  const int32 height = int32(pm.bounds.bottom) - pm.bounds.top;
+  const uint32 rowbytes = PixMap_RowBytes(pm);
+  Lock_GWorld(scan.body.fore);
+  for (int32 y = 0; y < height; ++y) {
+    uint8* p = reinterpret_cast<uint8*>(pm.baseAddr) + size_t(y) * rowbytes;
+    for (int32 x = 0; x < width; ++x, p += 4) {
+      const uint32 a = p[3];
+      if (a != 255)
+        for (int c = 0; c < 3; ++c) p[c] = uint8((p[c] * a + 255 * (255 - a) + 127) / 255);
+      p[3] = 0;
+    }
+  }
+  Unlock_GWorld(scan.body.fore);
+}
+
+// Another program's picture as PNG, imported as a file of it is: with its
+// transparency as the scan's mask, or, when it has none, laid over white
+// as the bitmap made of it is. FALSE, scan left clear, when there is no
+// such picture or it cannot be read (the bitmap is then tried).
+bool Foreign_Png(a_picture_scan_rec& scan) {
+  std::vector<uint8> png;
+  if (g_bitmap.scan_file_bytes == nullptr || g_png_format == 0 || !Host_Clipboard_Has(g_png_format) ||
+      !Take_Format(g_png_format, png))
+    return false;
+  if (g_bitmap.scan_file_bytes(png.data(), png.size(), scan) != 0 || scan.body.fore == nullptr) {
+    g_bitmap.dispose(scan);
+    g_bitmap.clear(scan);
+    return false;
+  }
+  if (scan.body.mask == nullptr) Flatten_Over_White(scan);
+  return true;
+}
+
 bool8 Scrap_Paste_DIB() {
+  a_picture_scan_rec scan;
+  if (g_bitmap.scan == nullptr) {
+    Host_Clipboard_Close();
+    return false;
+  }
+  g_bitmap.clear(scan);
   std::vector<uint8> bytes;
-  const bool got = Take_Format(SCRAP_DIB, bytes);
+  const bool png = Foreign_Png(scan);
+  const bool got = png || Take_Format(SCRAP_DIB, bytes);
   Host_Clipboard_Close();
   if (!got) return false;
-  a_picture_scan_rec scan;
-  if (g_bitmap.scan == nullptr) return false;
-  g_bitmap.clear(scan);
-  a_ram_state state{bytes.data(), uint32(bytes.size())};
-  // Knowing the size lets the reader refuse a bitmap whose rows are not all
-  // there before it makes a world for it.
-  if (g_bitmap.scan(false, Ram_Reader, &state, bytes.size(), scan) != 0) {
-    g_bitmap.dispose(scan);
-    return false;  // a refused bitmap pastes nothing: let the caller say so
+  if (!png) {
+    a_ram_state state{bytes.data(), uint32(bytes.size())};
+    // Knowing the size lets the reader refuse a bitmap whose rows are not
+    // all there before it makes a world for it.
+    if (g_bitmap.scan(false, Ram_Reader, &state, bytes.size(), scan) != 0) {
+      g_bitmap.dispose(scan);
+      return false;  // a refused bitmap pastes nothing: let the caller say so
+    }
   }
   const bool8 pasted = g_readers.paste_mw != nullptr;
   if (pasted) g_readers.paste_mw(scan);

@@ -172,12 +172,14 @@ struct a_remap_window {
 a_remap_window g_remap;
 
 void Layout_Window(a_remap_window& w) {
-  const int32 screen_h = int32(info_videobounds.bottom) - info_videobounds.top;
+  // The room the desktop leaves for windows (less its panels): the window
+  // is placed there and fits it.
+  const int32 screen_h = int32(info_videoavail.bottom) - info_videoavail.top;
   const int32 room = screen_h * 85 / 100 - (kMargin + kPreviewH + kMargin + kBottomBand);
   const int32 fit = std::max<int32>(1, room / kRowH);
   w.shown = int16(std::min<int32>({int32(w.nrows), fit, kMaxShownRows}));
   if (w.shown < 1) w.shown = 1;
-  const int32 screen_w = int32(info_videobounds.right) - info_videobounds.left;
+  const int32 screen_w = int32(info_videoavail.right) - info_videoavail.left;
   const int16 width = int16(std::clamp<int32>(screen_w * 98 / 100, kMinWindowW, kWindowW));
   const int16 half = int16((width - 3 * kMargin) / 2);
   w.bb_old = Rect{kMargin, kMargin, int16(kMargin + kPreviewH), int16(kMargin + half)};

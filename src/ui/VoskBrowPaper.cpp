@@ -87,21 +87,45 @@ void Draw_Unit(const a_unit& unit, int16 index, bool8 letter) {
   Draw_String_Fit(true, font, CStrSpan(name, std::strlen(name)), b);
 }
 
-// The measuring arrows along the top and the left of the first unit, in
-// the units the drawn layout is measured in (not the open document's).
+bool8 Measured_In_Inches(const a_template& tmpl) { return (tmpl.tflags & (uint32(1) << IS_INCHES)) != 0; }
+int32 Unit_Height_Mmt(const a_unit& unit) { return int32(std::lround((unit.bbox.bottom - unit.bbox.top) * 10.0f)); }
+
+// The width of the first unit's height as its measuring arrow says it.
+int16 Height_Text_Width(const a_template& tmpl) {
+  char s[32] = {};
+  if (Measured_In_Inches(tmpl))
+    To_IN_Str(Unit_Height_Mmt(tmpl.units[0]), StrSpan(s));
+  else
+    To_MM_Str(Unit_Height_Mmt(tmpl.units[0]), StrSpan(s));
+  SetFont(gs.font_12pt);
+  return int16(StringWidth(CStrSpan(s, std::strlen(s))));
+}
+
+// The measuring arrows of the first unit, in the units the drawn layout is
+// measured in (not the open document's): its width along its top, its
+// height beside the sheet's left edge (or the unit's, when that lies
+// further left), with the text left of the arrow, in the room kept left of
+// the sheet, so that neither text covers a unit.
 void Draw_Measures(const a_template& tmpl, const a_unit& unit) {
   a_iunit iunit{};
   Map_Unit(unit, iunit);
   const Rect& b = iunit.bbox;
   if (b.right - b.left < 16 || b.bottom - b.top < 16) return;
+  int16 left = b.left;
+  if (!Is_Skipping_Paper_Display(tmpl, true)) {
+    a_frect fpaper{};
+    Calc_Paper_Rect(tmpl, fpaper);
+    Rect paper;
+    Map_FRect(fpaper, paper);
+    left = std::min(left, paper.left);
+  }
   SetFont(gs.font_12pt);
   SetForeColor(0, 0, 0);
   PenNormal();
   const int32 w = int32(std::lround((unit.bbox.right - unit.bbox.left) * 10.0f));
-  const int32 h = int32(std::lround((unit.bbox.bottom - unit.bbox.top) * 10.0f));
-  const bool8 inches = (tmpl.tflags & (uint32(1) << IS_INCHES)) != 0;
+  const bool8 inches = Measured_In_Inches(tmpl);
   Draw_Arrow_H(b.left, b.right, int16(b.top - 9), w, inches);
-  Draw_Arrow_V(b.top, b.bottom, int16(b.left - 9), h, inches);
+  Draw_Arrow_V(b.top, b.bottom, int16(left - 9), Unit_Height_Mmt(unit), inches, true);
 }
 
 // One caption line per kind of unit, in the order the kinds first occur:
@@ -222,9 +246,11 @@ void PaperEcho_Paint3(const a_template& tmpl, const Rect& area, bool8 details) {
   const int16 caption_h =
       details ? int16(std::min<int32>(Count_Kinds(tmpl) * kCaptionLine, (area.bottom - area.top) / 3)) : 0;
   const int16 room = details ? kArrowRoom : 8;
+  // Left of the sheet, the height's arrow and its text.
+  const int16 room_left = details ? int16(kArrowRoom + Height_Text_Width(tmpl)) : room;
   const Rect captions{int16(area.bottom - caption_h - 4), int16(area.left + 8), int16(area.bottom - 4),
                       int16(area.right - 8)};
-  const Rect avail{int16(area.top + room), int16(area.left + room), int16(captions.top - 4 - kShadowWidth),
+  const Rect avail{int16(area.top + room), int16(area.left + room_left), int16(captions.top - 4 - kShadowWidth),
                    int16(area.right - 8 - kShadowWidth)};
   if (EmptyRect(avail)) return;
   a_coord_mapping mapping{};

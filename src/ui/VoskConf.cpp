@@ -27,7 +27,7 @@ namespace {
 
 constexpr a_pixel24 kBlack{0, 0, 0};
 constexpr a_pixel24 kWhite{255, 255, 255};
-constexpr a_pixel24 kBarGray{160, 160, 160};
+constexpr a_pixel24 kBarGray{ART_BAR_GROUND_RGB[0], ART_BAR_GROUND_RGB[1], ART_BAR_GROUND_RGB[2]};
 
 // How much smaller than the view the whole unit must be for the fitting
 // zoom to show it at 1:1, and the largest reduction it takes.

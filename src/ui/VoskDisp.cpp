@@ -258,6 +258,8 @@ bool8 Do_Paste_UTF16(CUStrSpan text, int32 max) {
   while (n < limit && text[size_t(n)] != 0) ++n;
   if (n == 0) return false;
   if (Is_Editing_Text() && Ed_Target() != nullptr) {
+    // What was typed before is a step of its own: Undo takes back the paste only.
+    Edit_Keep_Typing();
     if (!Ed_Ins_UBuf(text.data(), n)) return false;
     History_Set_Pending(OP_TEXT_NEW);
     return true;

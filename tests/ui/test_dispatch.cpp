@@ -591,6 +591,12 @@ TEST_F(DispatchCommands, UndoingAnImportKeepsTheTextBeingTyped) {
   DoKeyDown(Key('Z'));
   SV_End_Interaction();
   EXPECT_EQ(texts(), std::vector<std::u16string>{u"Z"});
+  // Undo takes back what was done last, the new text typed, and then the
+  // import.
+  SV_Begin_Interaction();
+  DoMenuEvent(MENU_EDIT, EDIT_UNDO, false, false);
+  SV_End_Interaction();
+  EXPECT_TRUE(texts().empty()) << "the first Undo takes back the text typed after the import";
   SV_Begin_Interaction();
   DoMenuEvent(MENU_EDIT, EDIT_UNDO, false, false);
   SV_End_Interaction();

@@ -180,6 +180,7 @@ TEST_F(PastedPictures, ArePlacedAndStoredAsTheSameFilesWouldBe) {
       {"32-bit bitmap", "image/bmp", Bmp(640, 420, 32, false)},
       {"small palette bitmap", "image/bmp", Bmp(50, 30, 8, false)},
       {"PNG", "image/png", Png(640, 420, false)},
+      {"PNG with transparency", "image/png", Png(640, 420, true)},
       {"a PNG 16000 pixels wide", "image/png", Png(16000, 1, false)},
   };
   for (const Case& c : cases) {

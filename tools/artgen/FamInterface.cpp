@@ -12,7 +12,8 @@
 //   oneshot NAME as=OTHER          (the same artwork as OTHER, same kind)
 //
 // A button or toggle with ground=dark stands on the start screen's dark
-// stripe instead of the light panel.
+// stripe instead of the light panel; with ground=bar on the palette bar's
+// solid grey (its hollow face shows the grey, its edges blend into it).
 //
 // Every row of the item tables (40 grids, 86 one-shots, 25 toggles) has a
 // row here; all 103 sliders share the one slider art. A grid's size follows
@@ -369,11 +370,12 @@ bool Read_Item(const a_table_row& r, a_interface_table& t, std::map<std::string,
         !Pair_Option(r, "size", 'x', 1, 2000, true, it.width, it.height, err))
       return false;
     const std::string ground = r.Text("ground", "panel");
-    if (ground != "panel" && ground != "dark") {
-      err = r.Where() + ": ground= is panel or dark";
+    if (ground != "panel" && ground != "dark" && ground != "bar") {
+      err = r.Where() + ": ground= is panel, dark or bar";
       return false;
     }
     it.dark = ground == "dark";
+    it.bar = ground == "bar";
     if (r.options.count("alt")) {
       if (it.kind != a_item_kind::toggle) {
         err = r.Where() + ": only toggles have a second look (alt=)";

@@ -31,6 +31,7 @@ struct a_item_art {
   bool translucent = false;
   bool label = false;   // an embedded label is drawn over the art at run time
   bool dark = false;    // shown on the start screen's dark stripe, not the light panel
+  bool bar = false;     // shown on the palette bar's solid grey, not the light panel
   // Grids: cells on screen (rows, columns), the cell size, and how cells
   // share their edges and cast their shadow.
   int32_t rows = 0, cols = 0, cell_h = 0, cell_w = 0, overlap = 0, shadow = 0;

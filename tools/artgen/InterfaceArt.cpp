@@ -26,6 +26,7 @@ a_rgb Rgb(int r, int g, int b) { return a_rgb{r / 255.0, g / 255.0, b / 255.0}; 
 // stripe of the start screen's list area.
 const a_rgb kPanel = Rgb(ART_LIGHT_STRIPE_RGB[0], ART_LIGHT_STRIPE_RGB[1], ART_LIGHT_STRIPE_RGB[2]);
 const a_rgb kDarkGround = Rgb(98, 108, 130);
+const a_rgb kBarGround = Rgb(ART_BAR_GROUND_RGB[0], ART_BAR_GROUND_RGB[1], ART_BAR_GROUND_RGB[2]);
 // Faces and frames.
 const a_rgb kFaceTop = Rgb(253, 253, 254), kFaceBottom = Rgb(226, 230, 238);
 const a_rgb kPressTop = Rgb(203, 210, 223), kPressBottom = Rgb(222, 227, 236);
@@ -2464,7 +2465,7 @@ a_art_image Interface_Draw_Picture(const a_interface_table& t, const a_tool_pict
           else Draw_Button(s.Cr(), it, *m, v, pass == 1);
           const int32_t x = (pass ? it.alt_left : it.left) + v * it.verh, y = (pass ? it.alt_top : it.top) + v * it.verv;
           if (it.translucent) Translucent_Into(s, img, x, y);
-          else Opaque_Into(s, img, x, y, it.dark ? kDarkGround : kPanel);
+          else Opaque_Into(s, img, x, y, it.dark ? kDarkGround : it.bar ? kBarGround : kPanel);
         }
       }
     }
