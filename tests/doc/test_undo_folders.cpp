@@ -160,8 +160,9 @@ TEST_F(UndoFolders, LiveRunsNeverLoseTheirFoldersToAnotherRunsSweep) {
                        << " (10 could not write, 11 the folder had gone, 12/13 the state had gone or changed)";
   EXPECT_EQ(watched, 0) << "3: a live run's folder was seen with its RUN file unlocked";
 
-  // All of them have ended: one sweep takes every folder they left.
-  EXPECT_GT(Undo_Sweep_Dead_Runs(), 0);
+  // All of them have ended: the folders the runs that ended left were taken
+  // by the others' sweeps, and one more sweep finds none left.
+  Undo_Sweep_Dead_Runs();
   EXPECT_EQ(Named(swept), std::vector<std::string>{});
   EXPECT_EQ(Named("velmor4-undonew-"), std::vector<std::string>{});
 }
