@@ -145,7 +145,9 @@ class TestSpooler {
   // The first PDF the queue writes within `seconds`, once it is whole: it
   // ends with the file's end marker and stops growing (a loaded machine may
   // leave a file half written for longer than a poll); "" when none came.
-  std::string Wait_Pdf(double seconds) const {
+  // The bound guards against a hang only: on a loaded machine the queue's
+  // filters take minutes over a page.
+  std::string Wait_Pdf(double seconds = kPdfSeconds) const {
     namespace fs = std::filesystem;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     std::uintmax_t last = 0;
@@ -176,6 +178,7 @@ class TestSpooler {
     in.read(bytes.data(), tail);
     return in && bytes.find("%%EOF") != std::string::npos;
   }
+  static constexpr double kPdfSeconds = 600;
   static constexpr int kStartSeconds = 120;
   static constexpr int kStopSeconds = 60;
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";

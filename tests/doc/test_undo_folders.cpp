@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +29,6 @@
 namespace {
 
 std::string Uid() { return std::to_string(unsigned(::getuid())); }
-
-// Whether the process runs (an ended one waiting to be collected does not).
-bool Running(long pid) {
-  if (pid <= 0 || ::kill(pid_t(pid), 0) != 0) return false;
-  const std::string stat = testdir::Read_Text("/proc/" + std::to_string(pid) + "/stat");
-  const size_t paren = stat.rfind(')');
-  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
-}
 
 class UndoFolders : public testdir::TempDirTest {
  protected:
@@ -81,40 +74,15 @@ class UndoFolders : public testdir::TempDirTest {
 // whose RUN file is unlocked while still in it.
 TEST_F(UndoFolders, LiveRunsNeverLoseTheirFoldersToAnotherRunsSweep) {
   const std::string swept = "velmor4-undo-" + Uid() + "-";
-  std::atomic<bool>* stop = static_cast<std::atomic<bool>*>(
-      ::mmap(nullptr, sizeof(std::atomic<bool>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(stop, MAP_FAILED);
-  new (stop) std::atomic<bool>(false);
-
-  // The watcher: exit 3 when a RUN file under the swept name is seen
-  // unlocked while still linked, and naming no process or a running one (a
-  // live run's folder a sweep would take).
-  const pid_t watcher = ::fork();
-  ASSERT_GE(watcher, 0);
-  if (watcher == 0) {
-    long looked = 0;
-    while (!stop->load()) {
-      std::vector<std::string> names;
-      Host_List_Dir(dir.c_str(), names);
-      for (const std::string& n : names) {
-        if (n.rfind(swept, 0) != 0) continue;
-        const int fd = ::open((dir + "/" + n + "/RUN").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;  // made or being removed by its run
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        struct stat st;
-        const bool unlocked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
-        char pid[24] = {};
-        const bool named = ::pread(fd, pid, sizeof pid - 1, 0) > 0;
-        if (unlocked && ::fstat(fd, &st) == 0 && st.st_nlink > 0 && (!named || Running(std::atol(pid)))) ::_exit(3);
-        ::close(fd);
-        ++looked;
-      }
-    }
-    ::_exit(looked > 0 ? 0 : 4);
-  }
+  // What the processes share: when to stop watching, and how many folders
+  // the watcher has looked at (the runs go on until it has looked at a few).
+  struct Shared {
+    std::atomic<bool> stop{false};
+    std::atomic<long> looked{0};
+  };
+  void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  Shared* shared = new (mem) Shared;
 
   constexpr int kRuns = 6, kRounds = 60;
   std::vector<pid_t> runs;
@@ -125,7 +93,7 @@ TEST_F(UndoFolders, LiveRunsNeverLoseTheirFoldersToAnotherRunsSweep) {
       runs.push_back(pid);
       continue;
     }
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds || (shared->looked.load() < 200 && round < 100 * kRounds); ++round) {
       // A run that ends without removing its folder, for the sweeps to take.
       if (round % 10 == r) {
         const pid_t dying = ::fork();
@@ -150,15 +118,49 @@ TEST_F(UndoFolders, LiveRunsNeverLoseTheirFoldersToAnotherRunsSweep) {
     }
     ::_exit(0);
   }
+  // The watcher: exit 3 when a RUN file under the swept name is seen
+  // unlocked while still linked, naming no process or one of the runs (a
+  // live run's folder a sweep would take). A run that ended lets go of its
+  // lock on its way out, so only the runs that live throughout are looked at.
+  const pid_t watcher = ::fork();
+  ASSERT_GE(watcher, 0);
+  if (watcher == 0) {
+    while (!shared->stop.load()) {
+      std::vector<std::string> names;
+      Host_List_Dir(dir.c_str(), names);
+      for (const std::string& n : names) {
+        if (n.rfind(swept, 0) != 0) continue;
+        const int fd = ::open((dir + "/" + n + "/RUN").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // made or being removed by its run
+        struct flock fl;
+        std::memset(&fl, 0, sizeof fl);
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        struct stat st;
+        const bool unlocked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+        char pid[24] = {};
+        const bool named = ::pread(fd, pid, sizeof pid - 1, 0) > 0;
+        if (unlocked && ::fstat(fd, &st) == 0 && st.st_nlink > 0 &&
+            (!named || std::find(runs.begin(), runs.end(), pid_t(std::atol(pid))) != runs.end()))
+          ::_exit(3);
+        ::close(fd);
+        ++shared->looked;
+      }
+    }
+    ::_exit(0);
+  }
+
   int first = 0;
   const int failed = Wait_All(runs, first);
-  stop->store(true);
+  shared->stop.store(true);
   int watched = 0;
   Wait_All({watcher}, watched);
-  ::munmap(stop, sizeof(std::atomic<bool>));
+  const long looked = shared->looked.load();
+  ::munmap(mem, sizeof(Shared));
   EXPECT_EQ(failed, 0) << "first failure: " << first
                        << " (10 could not write, 11 the folder had gone, 12/13 the state had gone or changed)";
   EXPECT_EQ(watched, 0) << "3: a live run's folder was seen with its RUN file unlocked";
+  EXPECT_GE(looked, 200) << "the watcher saw too few folders";
 
   // All of them have ended: the folders the runs that ended left were taken
   // by the others' sweeps, and one more sweep finds none left.
