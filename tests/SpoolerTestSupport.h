@@ -39,7 +39,8 @@ class TestSpooler {
   // Whether the spooler can run here at all (the PDF back end runs only as root).
   static bool Runs_Here() { return geteuid() == 0; }
 
-  // Starts the server and makes the queue (about 3 s). FALSE with the reason.
+  // Starts the server and makes the queue (about 3 s; on a loaded machine it
+  // is given two minutes). FALSE with the reason.
   bool Start(std::string& why) {
     namespace fs = std::filesystem;
     if (!Runs_Here()) return Fail(why, "not root: the PDF back end runs only as root");
@@ -96,7 +97,8 @@ class TestSpooler {
                             "/log/lpadmin.out 2>&1";
     const std::string add_ppd = std::string(kLpadmin) + " -h " + socket_ + " -p " + queue_ +
                                 " -E -v cups-pdf:/" + queue_ + " -P " + kPpd + " >>" + root_ + "/log/lpadmin.out 2>&1";
-    for (int i = 0; i < 100; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       int status = 0;
       if (waitpid(cupsd_, &status, WNOHANG) == cupsd_) {
@@ -112,9 +114,11 @@ class TestSpooler {
   // Ends the server and removes everything it made.
   void Stop() {
     if (cupsd_ > 0) {
+      // It stops its jobs' filters and back ends before it ends.
       kill(cupsd_, SIGTERM);
       int status = 0;
-      for (int i = 0; i < 100 && waitpid(cupsd_, &status, WNOHANG) == 0; ++i)
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
+      while (waitpid(cupsd_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       if (waitpid(cupsd_, &status, WNOHANG) == 0) {
         kill(cupsd_, SIGKILL);
@@ -141,7 +145,9 @@ class TestSpooler {
   // The first PDF the queue writes within `seconds`, once it is whole: it
   // ends with the file's end marker and stops growing (a loaded machine may
   // leave a file half written for longer than a poll); "" when none came.
-  std::string Wait_Pdf(double seconds) const {
+  // The bound guards against a hang only: on a loaded machine the queue's
+  // filters take minutes over a page.
+  std::string Wait_Pdf(double seconds = kPdfSeconds) const {
     namespace fs = std::filesystem;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     std::uintmax_t last = 0;
@@ -172,6 +178,9 @@ class TestSpooler {
     in.read(bytes.data(), tail);
     return in && bytes.find("%%EOF") != std::string::npos;
   }
+  static constexpr double kPdfSeconds = 600;
+  static constexpr int kStartSeconds = 120;
+  static constexpr int kStopSeconds = 60;
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";
   static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
   static constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";

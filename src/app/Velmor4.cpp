@@ -91,6 +91,15 @@ constexpr int32 kMinScreenH = 570;
 int g_shell_status = kExitNormal;
 
 // Runs at every end of the process, normal or fatal.
+// The last thing before the program ends: the desktop's refresh tools it
+// started are waited for, so none is left writing into the user's files. The
+// single-copy lock goes first: a new start need not wait for them.
+void Finish_Helpers() {
+  if (Host_Helpers_Running() == 0) return;
+  Host_Instance_Release();
+  (void)Host_Wait_Helpers(HOST_HELPERS_WAIT_MS);
+}
+
 void Termination() {
   if (!g_normal_quit) {
     App_Deactivate();
@@ -635,6 +644,7 @@ int Velmor4_Main(int argc, char** argv) {
 
   // The display first: it tells the system information the screen's size.
   if (!Host_Backend_Start()) return kExitNoDisplay;
+  Halt_AddTerminator(Finish_Helpers);
   Halt_AddTerminator(Host_Script_Say_Unrun);
 
   Start_Modules();

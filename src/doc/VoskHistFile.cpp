@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -418,10 +419,56 @@ void Apply_Unit(uint32 ux, const std::vector<Parsed_Item>& items, size_t& k) {
 
 // --- The folder -------------------------------------------------------------------------
 
+// A run's folder holds its RUN file, locked by the run for its whole life and
+// naming its process. The folder is made under a name of its own (with the
+// process id in it), the RUN file locked and filled there, and only then
+// renamed to the name other runs sweep: no run ever sees a live run's folder
+// without its lock held.
 constexpr const char* kRunFile = "RUN";
 constexpr int kStaleSeconds = 60;
 
-std::string Folder_Prefix() { return "velmor4-undo-" + std::to_string(unsigned(::getuid())) + "-"; }
+std::string Uid_Text() { return std::to_string(unsigned(::getuid())); }
+std::string Folder_Prefix() { return "velmor4-undo-" + Uid_Text() + "-"; }
+// A folder being made: the prefix, the maker's process id, '-', the suffix
+// the folder keeps.
+std::string Making_Prefix() { return "velmor4-undonew-" + Uid_Text() + "-"; }
+
+// Takes the whole-file write lock without waiting: 1 taken, 0 held by
+// another, -1 no locks on this file system.
+int Try_Lock(int fd) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP) return -1;
+    return 0;
+  }
+  return 1;
+}
+
+bool Process_Lives(long pid) {
+  if (pid <= 0) return false;
+  if (pid == long(::getpid())) return true;
+  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Everything in the folder removed but keep (a file that is removed last),
+// then the folder. Files only are made here: a link is removed itself, never
+// followed.
+bool Remove_Folder(const std::string& dir, const char* keep) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return false;
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (keep != nullptr && std::strcmp(e->d_name, keep) == 0) continue;
+    ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  if (keep != nullptr) ::unlinkat(::dirfd(d), keep, 0);
+  ::closedir(d);
+  return ::rmdir(dir.c_str()) == 0;
+}
 
 struct Run_Folder {
   std::string path;
@@ -430,49 +477,134 @@ struct Run_Folder {
   ~Run_Folder() {
     if (owner == ::getpid()) Remove();
   }
-  // Everything in the folder removed, then the folder.
+  // Everything in the folder removed, the RUN file last while the lock is
+  // still held, then the folder.
   void Remove() {
     if (path.empty()) return;
-    Remove_Tree(path);
+    Remove_Folder(path, kRunFile);
     Host_Close(lock_fd);
     lock_fd = HOST_NO_FD;
-    ::rmdir(path.c_str());
     path.clear();
-  }
-  static void Remove_Tree(const std::string& dir) {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = ::readdir(d)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      // Files only are made here: a link is removed itself, never followed.
-      ::unlinkat(::dirfd(d), e->d_name, 0);
-    }
-    ::closedir(d);
   }
 };
 // Removed at the end of the process, also when History_Stop is not reached.
 Run_Folder g_folder;
 
-// Whether the folder of another run may go: its RUN file is not held by a
-// live run.
-bool Run_Is_Dead(const std::string& dir, const struct stat& st) {
-  const std::string run = dir + "/" + kRunFile;
-  if (!Host_Is_File(run.c_str())) return std::time(nullptr) - st.st_mtime > kStaleSeconds;
-  const int fd = Host_Open(run.c_str(), HOST_READ | HOST_WRITE, HOST_OPEN_EXISTING);
-  if (fd == HOST_NO_FD) return false;  // held: the run lives
-  char buf[24] = {};
-  const int64 n = Host_Read(fd, buf, sizeof buf - 1);
-  Host_Close(fd);
-  // A file without its process id yet belongs to a run that is starting
-  // (between making the file and locking it): it lives, unless it was left
-  // so long ago.
-  if (n <= 0) {
-    struct stat rs;
-    return ::lstat(run.c_str(), &rs) == 0 && std::time(nullptr) - rs.st_mtime > kStaleSeconds;
+// Makes this run's folder (see above). False when it cannot be made.
+bool Make_Run_Folder(Run_Folder& f) {
+  const std::string tmp = Host_Temp_Dir();
+  const std::string pid = std::to_string(long(::getpid()));
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string tmpl = tmp + "/" + Making_Prefix() + pid + "-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (::mkdtemp(buf.data()) == nullptr) return false;  // mode 0700
+    const std::string making = buf.data();
+    const std::string run = making + "/" + kRunFile;
+    const int fd = ::open(run.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int e = errno;
+      ::rmdir(making.c_str());
+      if (e == ENOENT) continue;  // swept meanwhile (a process id taken for another's)
+      errno = e;
+      return false;
+    }
+    // Nobody else locks a live maker's file; a file system without locks
+    // leaves the process id to tell.
+    const bool locked = Try_Lock(fd) != 0;
+    const bool written = locked && Host_Write(fd, pid.data(), pid.size());
+    const std::string final_path = tmp + "/" + Folder_Prefix() + making.substr(making.size() - 6);
+    bool moved = false;
+    if (written) {
+      moved = ::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0;
+      // A file system without the flag: a name already there is not
+      // replaced, since only an empty folder could be.
+      struct stat there;
+      if (!moved && errno == EINVAL && ::lstat(final_path.c_str(), &there) != 0 && errno == ENOENT)
+        moved = ::rename(making.c_str(), final_path.c_str()) == 0;
+    }
+    // The folder under its final name holds the very file this run locked.
+    struct stat mine, now;
+    if (moved && ::fstat(fd, &mine) == 0 && ::lstat((final_path + "/" + kRunFile).c_str(), &now) == 0 &&
+        mine.st_dev == now.st_dev && mine.st_ino == now.st_ino) {
+      f.path = final_path;
+      f.lock_fd = fd;
+      f.owner = ::getpid();
+      return true;
+    }
+    const int e = errno;
+    if (moved) {
+      // Only an empty folder goes: what another run put there stays.
+      ::rmdir(final_path.c_str());
+    } else {
+      ::unlink(run.c_str());
+      ::rmdir(making.c_str());
+    }
+    ::close(fd);
+    // A write that failed (a full disk) or a rename refused for good ends
+    // it; a name taken or a folder swept meanwhile is tried again.
+    if ((locked && !written) || (written && !moved && e != EEXIST && e != ENOENT && e != ENOTEMPTY)) {
+      errno = e;
+      return false;
+    }
   }
-  // Where the system gives no locks, the process id still tells.
-  const long pid = std::strtol(buf, nullptr, 10);
-  if (pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) == 0) return false;
+  errno = EEXIST;
+  return false;
+}
+
+// Whether the folder of another run may go: its RUN file is not held by a
+// live run. When it may, lock_fd holds the RUN file's lock until the folder
+// is gone (HOST_NO_FD for a folder without one).
+bool Run_Is_Dead(const std::string& dir, const struct stat& st, int& lock_fd) {
+  lock_fd = HOST_NO_FD;
+  const std::string run = dir + "/" + kRunFile;
+  struct stat rs;
+  // A folder without its run file is not one this program makes; one left
+  // by an older run goes once it is a minute old.
+  if (::lstat(run.c_str(), &rs) != 0) return errno == ENOENT && std::time(nullptr) - st.st_mtime > kStaleSeconds;
+  if (!S_ISREG(rs.st_mode)) return false;
+  const int fd = ::open(run.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int lock = Try_Lock(fd);
+  if (lock == 0) {  // held: the run lives
+    ::close(fd);
+    return false;
+  }
+  char buf[24] = {};
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  // A file without a process id was left by an older run that was starting
+  // (this program writes the id before the folder takes its name): it goes
+  // once it is a minute old.
+  bool dead;
+  if (n <= 0) {
+    dead = ::fstat(fd, &rs) == 0 && std::time(nullptr) - rs.st_mtime > kStaleSeconds;
+  } else {
+    // Where the system gives no locks, the process id still tells.
+    const long pid = std::strtol(buf, nullptr, 10);
+    dead = !(pid > 0 && pid != long(::getpid()) && Process_Lives(pid));
+  }
+  if (!dead) {
+    ::close(fd);
+    return false;
+  }
+  lock_fd = fd;
+  return true;
+}
+
+// Whether a folder left while being made may go: its maker's process has
+// ended and nobody holds its RUN file. Sets lock_fd as Run_Is_Dead does.
+bool Making_Is_Dead(const std::string& dir, const std::string& name, int& lock_fd) {
+  lock_fd = HOST_NO_FD;
+  const long pid = std::strtol(name.c_str() + Making_Prefix().size(), nullptr, 10);
+  if (pid <= 0 || Process_Lives(pid)) return false;
+  const std::string run = dir + "/" + kRunFile;
+  const int fd = ::open(run.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  if (Try_Lock(fd) == 0) {
+    ::close(fd);
+    return false;
+  }
+  lock_fd = fd;
   return true;
 }
 
@@ -551,25 +683,7 @@ const std::string& Undo_Folder() {
     if (::lstat(g_folder.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return g_folder.path;
     g_folder.Remove();
   }
-  std::string tmpl = Host_Temp_Dir() + "/" + Folder_Prefix() + "XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back(0);
-  if (::mkdtemp(buf.data()) == nullptr) return g_folder.path;  // mode 0700
-  g_folder.path = buf.data();
-  g_folder.owner = ::getpid();
-  const std::string run = g_folder.path + "/" + kRunFile;
-  g_folder.lock_fd = Host_Open(run.c_str(), HOST_READ | HOST_WRITE, HOST_CREATE_NEW);
-  // Another run's sweep may hold the new file for a moment while it reads
-  // it: the lock is tried again.
-  for (int tries = 0; g_folder.lock_fd == HOST_NO_FD && errno == EBUSY && tries < 100; ++tries) {
-    ::usleep(1000);
-    g_folder.lock_fd = Host_Open(run.c_str(), HOST_READ | HOST_WRITE, HOST_OPEN_EXISTING);
-  }
-  if (g_folder.lock_fd != HOST_NO_FD) {
-    ::fchmod(g_folder.lock_fd, 0600);
-    const std::string pid = std::to_string(long(::getpid()));
-    Host_Write(g_folder.lock_fd, pid.data(), pid.size());
-  }
+  Make_Run_Folder(g_folder);
   return g_folder.path;
 }
 
@@ -584,20 +698,24 @@ void Undo_Folder_Remove() { g_folder.Remove(); }
 int32 Undo_Sweep_Dead_Runs() {
   const std::string tmp = Host_Temp_Dir();
   const std::string prefix = Folder_Prefix();
+  const std::string making = Making_Prefix();
   std::vector<std::string> names;
   if (!Host_List_Dir(tmp.c_str(), names)) return 0;
   int32 removed = 0;
   for (const std::string& name : names) {
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const bool made = name.compare(0, prefix.size(), prefix) == 0;
+    if (!made && name.compare(0, making.size(), making) != 0) continue;
     const std::string dir = tmp + "/" + name;
     if (dir == g_folder.path) continue;
     struct stat st;
     // Only real folders of this user: a link planted under the name is not
     // followed.
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
-    if (!Run_Is_Dead(dir, st)) continue;
-    Run_Folder::Remove_Tree(dir);
-    if (::rmdir(dir.c_str()) == 0) ++removed;
+    int lock_fd = HOST_NO_FD;
+    if (!(made ? Run_Is_Dead(dir, st, lock_fd) : Making_Is_Dead(dir, name, lock_fd))) continue;
+    // The run file goes last, its lock held until then.
+    if (Remove_Folder(dir, kRunFile)) ++removed;
+    Host_Close(lock_fd);
   }
   return removed;
 }

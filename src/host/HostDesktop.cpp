@@ -145,8 +145,9 @@ void Refresh(const std::vector<std::string>& command, const std::string& dir) {
   argv.push_back(dir);
   // Started, not waited for (the tool takes longer than the start-up should):
   // a missing tool or one that fails only delays the desktop noticing the new
-  // files until its next own refresh.
-  (void)Host_Spawn(argv, 0);
+  // files until its next own refresh. The program's end waits for it, so it
+  // is never left half-way through the desktop's files.
+  (void)Host_Spawn(argv, 0, true);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "host/HostClock.h"
@@ -26,6 +28,13 @@ struct Watched_Open {
   HostOpenDone done;
 };
 std::vector<Watched_Open> g_opens;
+
+// Programs started by Host_Spawn to be waited for before the program ends,
+// still running after the spawn's own wait (their exit collected by a thread
+// of their own).
+std::mutex g_helpers_mutex;
+std::condition_variable g_helpers_ended;
+int g_helpers_running = 0;
 
 bool Is_Executable_File(const std::string& path) {
   struct stat st{};
@@ -184,7 +193,7 @@ int Collect_Opens(bool block) {
 
 }  // namespace
 
-HostSpawnStatus Host_Spawn(const std::vector<std::string>& argv, int wait_ms) {
+HostSpawnStatus Host_Spawn(const std::vector<std::string>& argv, int wait_ms, bool finish_before_exit) {
   HostSpawnStatus status;
   pid_t pid = -1;
   status.result = Start_Child(argv, pid);
@@ -200,13 +209,33 @@ HostSpawnStatus Host_Spawn(const std::vector<std::string>& argv, int wait_ms) {
     if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  std::thread([pid] {
+  if (finish_before_exit) {
+    std::lock_guard<std::mutex> hold(g_helpers_mutex);
+    ++g_helpers_running;
+  }
+  std::thread([pid, finish_before_exit] {
     int st = 0;
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    if (finish_before_exit) {
+      std::lock_guard<std::mutex> hold(g_helpers_mutex);
+      --g_helpers_running;
+      g_helpers_ended.notify_all();
     }
   }).detach();
   status.result = HostSpawnResult::RUNNING;
   return status;
+}
+
+bool Host_Wait_Helpers(int max_ms) {
+  std::unique_lock<std::mutex> hold(g_helpers_mutex);
+  return g_helpers_ended.wait_for(hold, std::chrono::milliseconds(max_ms < 0 ? 0 : max_ms),
+                                  [] { return g_helpers_running == 0; });
+}
+
+int Host_Helpers_Running() {
+  std::lock_guard<std::mutex> hold(g_helpers_mutex);
+  return g_helpers_running;
 }
 
 void Host_Set_Open_Command(const std::vector<std::string>& command) { g_open_command = command; }

@@ -33,8 +33,16 @@ bool Host_Find_Program(const std::string& name, std::string& path);
 // Starts argv[0] (found as Host_Find_Program does) with the whole vector as its
 // arguments and waits at most wait_ms for it to end. A program still running
 // then is left alone; a background thread collects its exit so it leaves no
-// zombie. An empty vector gives FAILED.
-HostSpawnStatus Host_Spawn(const std::vector<std::string>& argv, int wait_ms);
+// zombie. With finish_before_exit it is a helper that must not be left
+// writing when the program ends (the desktop's refresh tools): the program's
+// end waits for it through Host_Wait_Helpers. An empty vector gives FAILED.
+HostSpawnStatus Host_Spawn(const std::vector<std::string>& argv, int wait_ms, bool finish_before_exit = false);
+// Waits until every helper (finish_before_exit) that Host_Spawn left running
+// has ended, at most max_ms; false when some still run then.
+bool Host_Wait_Helpers(int max_ms);
+int Host_Helpers_Running();
+// How long the program's end waits for its helpers.
+constexpr int HOST_HELPERS_WAIT_MS = 30000;
 
 // Opens a file or an address with the user's preferred program: the open
 // command with target as its last argument, started without waiting for it

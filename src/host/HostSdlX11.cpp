@@ -220,7 +220,11 @@ bool Host_Sdl_X11_Pointer(SDL_Window* win, int op, int x, int y) {
   // press lands where it is meant.
   xt->motion(dpy, DefaultScreen(dpy), x, y, 0);
   if (op != 0) xt->button(dpy, 1, op == 1 ? True : False, 0);
-  XFlush(dpy);
+  // Until the server has taken them: the events they make for our windows
+  // are then in the connection's queue, so the program handles the press
+  // before it next finds no input (a script's next wait starts after it,
+  // however slowly the server runs).
+  XSync(dpy, False);
   return true;
 #else
   (void)win;

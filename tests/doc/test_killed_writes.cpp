@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcessSupport.h"
 #include "DocTestSupport.h"
 #include "TempDirSupport.h"
 #include "doc/ParsDISC.h"
@@ -129,6 +130,9 @@ bool Run_Killed_At_Rename(const std::vector<std::string>& argv, const std::vecto
 class KilledWrites : public ::testing::Test {
  protected:
   void SetUp() override {
+    // What a killed run started (the desktop's refresh tools of its first
+    // start) is waited for before the home goes.
+    ASSERT_TRUE(testproc::Adopt_Orphans());
     doctests::Start_Document_Modules();
     gs.controller = GHOST;
     home_ = testdir::Make_Temp_Dir("velmor-killed");
@@ -150,6 +154,7 @@ class KilledWrites : public ::testing::Test {
   }
   void TearDown() override {
     doctests::Close_Document();
+    EXPECT_TRUE(testproc::Wait_For_Children()) << "a process the killed runs started still runs";
     testdir::Remove_Dir(home_);
   }
   std::vector<std::string> Env(const std::string& script) const {

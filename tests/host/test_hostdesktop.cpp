@@ -166,13 +166,34 @@ TEST_F(Launch, ChildGetsNoneOfOurDescriptorsAndQuietInput) {
   Host_Close(fd);
 }
 
-TEST_F(Launch, ALongRunningProgramIsLeftToRun) {
-  const std::string slow = Write_Standin(P("slow"), 0, "sleep 2\n");
+// A program still running when the spawn's wait runs out is left to run; a
+// helper among them is waited for at the end (until it has ended, not for
+// a time), one that is not is not waited for.
+TEST_F(Launch, ALongRunningProgramIsLeftToRunAndAHelperWaitedForAtTheEnd) {
+  // Each runs until released through its FIFO.
+  ASSERT_EQ(::mkfifo(P("go").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(P("go-other").c_str(), 0600), 0);
+  const auto release = [&](const std::string& fifo) {
+    const int fd = ::open(P(fifo).c_str(), O_WRONLY);  // opens once the program reads
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "x\n", 2), 2);
+    ::close(fd);
+  };
+  const std::string slow = Write_Standin(P("slow"), 0, "read line < \"" + P("go") + "\"\ntouch \"$0.done\"\n");
+  const std::string other = Write_Standin(P("other"), 0, "read line < \"" + P("go-other") + "\"\n");
   const auto t0 = std::chrono::steady_clock::now();
-  const HostSpawnStatus s = Host_Spawn({slow}, 50);
+  const HostSpawnStatus s = Host_Spawn({slow}, 50, true);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
   EXPECT_EQ(s.result, HostSpawnResult::RUNNING);
-  EXPECT_LT(ms.count(), 1500);
+  EXPECT_LT(ms.count(), 30000) << "the spawn waited for the program to end";
+  EXPECT_EQ(Host_Spawn({other}, 0).result, HostSpawnResult::RUNNING);
+  EXPECT_EQ(Host_Helpers_Running(), 1);
+  EXPECT_FALSE(Host_Wait_Helpers(100)) << "the helper is still running";
+  release("go");
+  EXPECT_TRUE(Host_Wait_Helpers(120000)) << "the end does not wait for a program that is no helper";
+  EXPECT_TRUE(Host_Exists((slow + ".done").c_str()));
+  EXPECT_EQ(Host_Helpers_Running(), 0);
+  release("go-other");
   EXPECT_EQ(Host_Spawn({}, 0).result, HostSpawnResult::FAILED);
   EXPECT_EQ(Host_Spawn({P("nothing-here")}, 0).result, HostSpawnResult::NOT_FOUND);
   // A file that is there but cannot be executed.
@@ -186,32 +207,24 @@ class Desktop : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     data = P("data");
-    // The refreshes run on without the program waiting for them: each
-    // stand-in says when it has recorded its arguments whole.
+    // The refreshes run on without the registration waiting for them: they
+    // are the helpers the program's end waits for. Each stand-in says when
+    // it has recorded its arguments whole.
     mime_tool = Write_Standin(P("update-mime"), 0, "touch \"$0.done\"\n");
     desk_tool = Write_Standin(P("update-desktop"), 0, "touch \"$0.done\"\n");
     Host_Desktop_Set_Refresh_Commands({mime_tool}, {desk_tool});
   }
   void TearDown() override {
     // No stand-in still writing into the folder that goes now.
-    for (int quiet = 0, i = 0; quiet < 3 && i < 400; ++i) {
-      quiet = Busy(mime_tool) || Busy(desk_tool) ? 0 : quiet + 1;
-      ::usleep(50000);
-    }
+    EXPECT_TRUE(Host_Wait_Helpers(kHelpersWaitMs));
     Host_Desktop_Reset_Refresh_Commands();
     TempDirTest::TearDown();
   }
-  static bool Busy(const std::string& tool) {
-    return Host_Exists((tool + ".args").c_str()) && !Host_Exists((tool + ".done").c_str());
-  }
-  // Waits (20 s at most) for the refresh tool started last to finish.
+  // Waits for the refresh tools started so far to finish; whether tool ran.
   static bool Finished(const std::string& tool) {
-    for (int i = 0; i < 4000; ++i) {
-      if (Host_Exists((tool + ".done").c_str())) return true;
-      ::usleep(5000);
-    }
-    return false;
+    return Host_Wait_Helpers(kHelpersWaitMs) && Host_Exists((tool + ".done").c_str());
   }
+  static constexpr int kHelpersWaitMs = 120000;
   void Forget_Refreshes() {
     for (const std::string& tool : {mime_tool, desk_tool}) {
       ::unlink((tool + ".args").c_str());

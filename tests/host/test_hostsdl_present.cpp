@@ -107,7 +107,7 @@ class SdlPresent : public ::testing::Test {
   // showing of a window takes the X server a moment); the bound guards
   // against a hang only.
   void Settle() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     do Passes(3);
     while (Differences() != 0 && std::chrono::steady_clock::now() < end);
     ASSERT_EQ(Differences(), 0u) << "the window never showed";

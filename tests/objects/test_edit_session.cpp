@@ -124,8 +124,8 @@ TEST_F(EditSession, TextRoundTripsWithAnotherProgramOnADisplay) {
        << " &\np=$!\n"
        << "i=0; while [ ! -s " << q(copied) << " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
        << "sleep 0.5\n"
-       << "timeout 20 xclip -selection clipboard -o -t UTF8_STRING > " << q(dir + "/out.txt") << "\n"
-       << "timeout 20 xclip -selection clipboard -o -t TARGETS > " << q(dir + "/targets.txt") << "\n"
+       << "timeout 120 xclip -selection clipboard -o -t UTF8_STRING > " << q(dir + "/out.txt") << "\n"
+       << "timeout 120 xclip -selection clipboard -o -t TARGETS > " << q(dir + "/targets.txt") << "\n"
        << "wait $p\n";
   }
   const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + run + "'";

@@ -109,6 +109,20 @@ class Program {
     }
   }
 
+  // Waits until the program holds the single-copy lock (its process id in
+  // the lock file, written once the lock is taken and its signal handlers
+  // are in place), timeout_s at most; FALSE when it ended or did not.
+  bool Wait_Ready(double timeout_s) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    const std::string want = std::to_string(long(pid_)) + "\n";
+    while (std::chrono::steady_clock::now() < end) {
+      if (!Running()) return false;
+      if (Read_All(dir_ + "/velmor4.lock") == want) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   bool Running() {
     int st = 0;
     return pid_ > 0 && waitpid(pid_, &st, WNOHANG) == 0;
@@ -198,8 +212,7 @@ TEST_F(Startup, RunsUntilTerminatedThenShutsDownInOrder) {
   Program p(dir_);
   p.env_extra = {"VELMOR_SCREEN=1024x768"};
   ASSERT_TRUE(p.Start());
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  ASSERT_TRUE(p.Running()) << p.Stderr();
+  ASSERT_TRUE(p.Wait_Ready(120)) << p.Stderr();
   EXPECT_TRUE(p.Prefs_Files().empty()) << "preferences are written at the end";
 
   // A second start while the first runs ends at once, silently.

@@ -214,7 +214,7 @@ TEST_F(XvfbPopUps, DialogPopUpsOpenOnAClickAndTakeAChoiceByMouse) {
        << Quoted(dir_) << " VELMOR_BACKEND=sdl VELMOR_SCRIPT=" << Quoted(dir_ + "/s.txt") << " " << Quoted(VELMOR4_EXE)
        << " " << Quoted(project) << " 2>" << Quoted(dir_ + "/stderr.txt") << "\n";
   }
-  const std::string cmd = "timeout 240 xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" +
+  const std::string cmd = "timeout 900 xvfb-run -a -s '-screen 0 " + std::to_string(kScreenW) + "x" +
                           std::to_string(kScreenH) + "x24' sh " + Quoted(dir_ + "/run.sh");
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc)) << cmd;

@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How many captures of the screen a test takes at most.
+constexpr int kCaptures = 16;
+
 // A folder of the test's own under the temporary folder.
 std::string Temp_Dir() {
   const char* base = std::getenv("TMPDIR");
@@ -76,6 +79,37 @@ size_t Colours(const std::string& png) {
   return c.size();
 }
 
+// Shell lines for a script that started the program as $p: once the
+// program's snapshot `shot` is there (two minutes at most), the X server's
+// screen is captured as <base>-1.png, <base>-2.png ... about half a second
+// apart while the program runs, at most `count`. A loaded machine may take
+// its time to bring the window's pixels to the server: one of the captures
+// is looked for that shows them.
+std::string Capture_Lines(const std::string& shot, const std::string& base, int count) {
+  return "i=0; while [ ! -s '" + shot + "' ] && [ $i -lt 1200 ] && kill -0 $p 2>/dev/null; do sleep 0.1; i=$((i+1)); done\n"
+         "n=1; while [ $n -le " + std::to_string(count) + " ] && kill -0 $p 2>/dev/null; do import -window root '" +
+         base + "'-$n.png; n=$((n+1)); sleep 0.5; done\n";
+}
+
+// The fewest pixels of part that differ from any of the captures <base>-N.png
+// (Fewest_Differences); the size of part when no capture could be read or
+// holds it. captured := how many captures were read.
+size_t Fewest_In_Captures(const std::string& base, int count, const std::vector<uint32>& part, int32 pw, int32 ph,
+                          int& captured) {
+  size_t best = size_t(pw) * size_t(ph);
+  captured = 0;
+  for (int n = 1; n <= count && best > 0; ++n) {
+    std::vector<uint32> px;
+    int32 sw = 0, sh = 0;
+    std::string err;
+    if (!Host_Read_PNG(base + "-" + std::to_string(n) + ".png", px, sw, sh, err)) continue;
+    ++captured;
+    if (pw > sw || ph > sh) continue;
+    best = std::min(best, Fewest_Differences(px, sw, sh, part, pw, ph));
+  }
+  return best;
+}
+
 TEST(XvfbWindow, MainWindowShowsOnTheDisplay) {
   REQUIRE_TOOL("xvfb-run");
   if (!fs::exists(VELMOR4_EXE)) GTEST_SKIP() << "the program is not built";
@@ -85,8 +119,13 @@ TEST(XvfbWindow, MainWindowShowsOnTheDisplay) {
   buf.push_back(0);
   ASSERT_NE(mkdtemp(buf.data()), nullptr);
   const std::string dir = buf.data();
+  struct Remove {
+    std::string dir;
+    ~Remove() { fs::remove_all(dir); }
+  } remove{dir};
   const std::string script = dir + "/s.txt";
-  std::ofstream(script) << "wait 60\nsnapshot " << dir << "/window.png\nwait 120\n";
+  // The program waits (for ever on this backend) until it is ended.
+  std::ofstream(script) << "wait 60\nsnapshot " << dir << "/window.png\n";
   // The program runs on the sdl backend; while it waits, the X server's
   // screen is captured and the window's icon read as the X server holds it
   // for the desktop (the program's icon 100, 32 x 32); then it is ended as a
@@ -100,10 +139,18 @@ TEST(XvfbWindow, MainWindowShowsOnTheDisplay) {
     sh << "HOME='" << dir << "' XDG_CONFIG_HOME='" << dir << "/config' XDG_RUNTIME_DIR='" << dir
        << "' VELMOR_BACKEND=sdl VELMOR_SCRIPT='" << script << "' '" << VELMOR4_EXE << "' 2>'" << dir
        << "/stderr.txt' &\n"
-       << "p=$!\nsleep 4\n";
-    sh << "import -window root '" << dir << "/screen.png'\n";
-    sh << "for w in $(xwininfo -root -children | sed -n 's/^ *\\(0x[0-9a-f]*\\) .*/\\1/p'); do"
-         << " xprop -id $w _NET_WM_ICON 2>/dev/null | head -n 2; done > '" << dir << "/icon.txt'\n";
+       << "p=$!\n";
+    // Once the window is drawn, until the server shows more than two
+    // colours and a window with the icon (two minutes at most).
+    sh << "i=0; while [ ! -s '" << dir << "/window.png' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n";
+    sh << "i=0; while [ $i -lt 240 ]; do\n"
+       << "  import -window root '" << dir << "/screen.png'\n"
+       << "  for w in $(xwininfo -root -children | sed -n 's/^ *\\(0x[0-9a-f]*\\) .*/\\1/p'); do"
+       << " xprop -id $w _NET_WM_ICON 2>/dev/null | head -n 2; done > '" << dir << "/icon.txt'\n"
+       << "  c=$(identify -format %k '" << dir << "/screen.png' 2>/dev/null)\n"
+       << "  [ \"${c:-0}\" -gt 2 ] && grep -q 'Icon (32 x 32)' '" << dir << "/icon.txt' && break\n"
+       << "  sleep 0.5; i=$((i+1))\n"
+       << "done\n";
     sh << "kill -TERM $p\nwait $p\n";
   }
   const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + run + "'";
@@ -119,7 +166,6 @@ TEST(XvfbWindow, MainWindowShowsOnTheDisplay) {
     const std::string icon((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << "no window shows the program's icon: " << icon;
   }
-  fs::remove_all(dir);
 }
 
 // The display shows only what changed, when it changed: after a session of
@@ -145,25 +191,21 @@ TEST(XvfbWindow, TheScreenHoldsWhatTheProgramDrewAfterActions) {
     sh << "HOME='" << dir << "' XDG_CONFIG_HOME='" << dir << "/config' XDG_RUNTIME_DIR='" << dir
        << "' VELMOR_BACKEND=sdl VELMOR_SCRIPT='" << dir << "/s.txt' '" << VELMOR4_EXE << "' 2>'" << dir
        << "/stderr.txt' &\n"
-       << "p=$!\n"
-       << "for i in $(seq 150); do [ -s '" << dir << "/window.png' ] && break; sleep 0.2; done\n"
-       << "sleep 2\nimport -window root '" << dir << "/screen.png'\n"
-       << "kill -TERM $p\nwait $p\n";
+       << "p=$!\n" << Capture_Lines(dir + "/window.png", dir + "/screen", kCaptures) << "kill -TERM $p\nwait $p\n";
   }
   const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + dir + "/run.sh'";
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc)) << cmd;
   EXPECT_EQ(WEXITSTATUS(rc), 0) << cmd;
-  std::vector<uint32> window, screen;
-  int32 ww = 0, wh = 0, sw = 0, sh = 0;
+  std::vector<uint32> window;
+  int32 ww = 0, wh = 0;
   std::string err;
   ASSERT_TRUE(Host_Read_PNG(dir + "/window.png", window, ww, wh, err)) << err;
-  ASSERT_TRUE(Host_Read_PNG(dir + "/screen.png", screen, sw, sh, err)) << err;
   ASSERT_GT(Colours(dir + "/window.png"), 2u) << "the window's pixels are blank";
-  ASSERT_LE(ww, sw);
-  ASSERT_LE(wh, sh);
-  EXPECT_EQ(Fewest_Differences(screen, sw, sh, window, ww, wh), 0u)
+  int captured = 0;
+  EXPECT_EQ(Fewest_In_Captures(dir + "/screen", kCaptures, window, ww, wh, captured), 0u)
       << "the display does not show what the program drew (see " << dir << ")";
+  EXPECT_GT(captured, 0) << "no capture of the screen";
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -272,7 +314,7 @@ TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
   if (HasFatalFailure()) return;
   const std::string project = dir_ + "/symbol.CD4";
   ASSERT_TRUE(Write_Project(project));
-  const std::string shot = shots_ + "/2-pressed.png", screen = dir_ + "/screen.png";
+  const std::string shot = shots_ + "/2-pressed.png", screen = dir_ + "/screen";
   Run_Sdl("wait 60\n" + Phase_Click(SYMBOL_PHASE) + "wait 10\n" + labelsession::Menu(MENU_EDIT + EDIT_SELECT_ALL) +
               Shot_Line("1-selected", 20) + "click " + programshot::At(programshot::Middle(plus)) + "\nwait 30\nmove " +
               std::to_string(plus.left - 40) + " " + std::to_string(plus.top - 40) + "\n" +
@@ -280,19 +322,14 @@ TEST_F(XvfbSession, TheScreenShowsWhatOnePressOfASliderButtonChanged) {
               Shot_Line("2-pressed", 180) +
               "wait 600\nquit\n",
           project,
-          "for i in $(seq 150); do [ -s '" + shot + "' ] && break; sleep 0.2; done\nsleep 2\nimport -window root '" +
-              screen + "'\n");
+          Capture_Lines(shot, screen, kCaptures));
   const programshot::Shot before = Read("1-selected"), pressed = Read("2-pressed");
   if (HasFailure()) return;
   ASSERT_TRUE(pressed.Differs(before, node)) << "the press changed the slider";
-  std::vector<uint32> px;
-  int32 sw = 0, sh = 0;
-  std::string err;
-  ASSERT_TRUE(Host_Read_PNG(screen, px, sw, sh, err)) << err;
-  ASSERT_LE(pressed.w, sw);
-  ASSERT_LE(pressed.h, sh);
-  EXPECT_EQ(Fewest_Differences(px, sw, sh, pressed.px, pressed.w, pressed.h), 0u)
-      << "the display does not show what the program drew (see " << shots_ << " and " << screen << ")";
+  int captured = 0;
+  EXPECT_EQ(Fewest_In_Captures(screen, kCaptures, pressed.px, pressed.w, pressed.h, captured), 0u)
+      << "the display does not show what the program drew (see " << shots_ << " and " << screen << "-N.png)";
+  EXPECT_GT(captured, 0) << "no capture of the screen";
 }
 
 // On the desktop backend the text panel's "Create a new text box" button,
