@@ -7,6 +7,8 @@
 # Builds build/test's program and the session runner first (3 compile jobs).
 # A failed session keeps its folder under build/test/sessions/seed-N
 # (script.txt, err.txt); the summary names each failure.
+# VELMOR_SESSION_DESKTOP=1 runs them on the desktop backend, on an Xvfb of
+# their own, with dialogs left up under the mouse and keys now and then.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seeds="${1:-200}"; steps="${2:-1500}"; jobs="${3:-3}"; first="${4:-1}"
@@ -19,6 +21,15 @@ cmake --build "$build" --target velmor4 velmor_session_fuzz -- -j3 >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+if [ "${VELMOR_SESSION_DESKTOP:-0}" = 1 ]; then
+  command -v Xvfb >/dev/null || { echo "fuzz-sessions: Xvfb is not installed (scripts/setup.sh)" >&2; exit 2; }
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+  read -r -t 30 -u "$fd" number || { echo "fuzz-sessions: Xvfb did not start" >&2; exit 2; }
+  export VELMOR_SESSION_DISPLAY=":$number"
+fi
 out="$build/sessions"
 mkdir -p "$out"
 log="$out/summary.txt"

@@ -45,6 +45,7 @@ struct Setting {
   std::vector<std::string> opens;    // files the open and import dialogs are answered with
   std::string save_dir;              // where save dialogs are answered to save
   int width = 1024, height = 768;    // the main window's client area, about
+  bool desktop = false;              // run on the desktop backend (a display is given)
 };
 
 // The commands left out of random sessions: Quit and the start screen's
@@ -104,6 +105,24 @@ inline std::string Step(Random& r, const Setting& s, int step) {
   if (r.Chance(6))
     out += Answer_Save(s.save_dir + "/saved-" + std::to_string(step) + (r.Chance(80) ? ".CD4" : ".PNG"));
   if (r.Chance(3)) out += Answer_Color(uint32_t(r.Next()));
+  if (s.desktop && r.Chance(6)) {
+    // On a desktop: a dialog left up while the mouse and keys go at the
+    // window under it (its menu bar, its controls, shortcuts), then closed
+    // by a click on its button or by Escape.
+    out += Menu_Command(608);
+    out += Wait(r.Between(2, 20));
+    for (int i = r.Between(1, 5); i > 0; --i) {
+      switch (r.Below(4)) {
+        case 0: out += Click(r.Below(s.width), -r.Between(1, 18)); break;
+        case 1: out += Click(r.Below(s.width), r.Below(s.height)); break;
+        case 2: out += Key(r.Pick(std::vector<std::string>{"Ctrl+P", "Ctrl+Q", "Ctrl+O", "F10", "Alt+F", "Ctrl+Z"})); break;
+        default: out += Wait(r.Between(1, 10)); break;
+      }
+    }
+    out += Key("Escape");
+    out += Key("Escape");
+    return out;
+  }
   const int what = r.Below(112);
   if (what < 16) {
     // A menu command by its number.

@@ -83,6 +83,7 @@ inline Setting Prepare(const std::string& dir, const Places& at, uint64_t seed) 
   s.menus = Read_Menus(at.source + "/resources/menus.txt");
   s.bar_titles = {300, 400, 500, 1000, 1200, 1100, 600};
   s.save_dir = dir + "/saved";
+  s.desktop = std::getenv("VELMOR_SESSION_DISPLAY") != nullptr;
   const std::string files = dir + "/files";
   const std::string templates = fs::path(at.exe).parent_path().string() + "/Templates";
   for (const auto& e : fs::directory_iterator(templates, ec)) {
@@ -162,6 +163,13 @@ inline std::string Lines_From(const std::string& script, int from) {
   return pos == std::string::npos ? std::string() : script.substr(pos);
 }
 
+// The headless backend, or the desktop backend on the display that
+// VELMOR_SESSION_DISPLAY names (an X server the caller started).
+inline std::string Backend() {
+  const char* display = std::getenv("VELMOR_SESSION_DISPLAY");
+  return display == nullptr ? std::string("headless") : "sdl DISPLAY=" + Quoted(display);
+}
+
 // Runs the program once on a script file; its standard error goes to err_path.
 inline Outcome Run_Once(const std::string& dir, const Places& at, const std::string& path,
                         const std::string& err_path, int limit, int w, int h) {
@@ -170,7 +178,7 @@ inline Outcome Run_Once(const std::string& dir, const Places& at, const std::str
     if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
   cmd += " HOME=" + Quoted(dir) + " XDG_CONFIG_HOME=" + Quoted(dir + "/config") + " XDG_RUNTIME_DIR=" + Quoted(dir) +
          " VELMOR_PRINT_OUTPUT=" + Quoted(dir + "/saved/print.pdf") +
-         " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=" + std::to_string(w) + "x" +
+         " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=" + Backend() + " VELMOR_SCREEN=" + std::to_string(w) + "x" +
          std::to_string(h) + " VELMOR_SCRIPT=" + Quoted(path) + " timeout -s KILL " + std::to_string(limit) + " " +
          Quoted(at.exe) + " >/dev/null 2>" + Quoted(err_path);
   Outcome o;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LabelSessionSupport.h"
+#include "XvfbTestServer.h"
 #include "ProgramShotSupport.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
@@ -275,6 +276,27 @@ TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {
     const session::Outcome o = session::Run(dir, at_, script, 600);
     EXPECT_FALSE(o.failed) << "seed " << seed << ": " << o.why << "\n" << o.err.substr(0, 4000);
   }
+}
+
+// The same on the desktop backend under an X server of the test's own: the
+// mouse goes through the server, and now and then a dialog is left up while
+// clicks and keys go at the window under it.
+TEST_F(Sessions, RandomSessionsOnTheDesktopEndWell) {
+  XvfbTestServer x;
+  const std::string display = x.Start("1280x1024x24", 60);
+  if (display.empty()) GTEST_SKIP() << "Xvfb is not installed or did not start (scripts/setup.sh installs it)";
+  setenv("VELMOR_SESSION_DISPLAY", display.c_str(), 1);
+  for (const uint64_t seed : {11u, 12u}) {
+    const std::string dir = dir_ + "/desk-" + std::to_string(seed);
+    const session::Setting s = session::Prepare(dir, at_, seed);
+    ASSERT_TRUE(s.desktop);
+    const std::string script = session::Generate(seed, 120, s);
+    EXPECT_NE(script.find("menu 608\n"), std::string::npos) << "seed " << seed << " leaves no dialog up";
+    const session::Outcome o = session::Run(dir, at_, script, 600);
+    EXPECT_FALSE(o.failed) << "seed " << seed << ": " << o.why << "\n" << o.err.substr(0, 4000);
+  }
+  unsetenv("VELMOR_SESSION_DISPLAY");
+  x.Stop();
 }
 
 }  // namespace
