@@ -25,9 +25,9 @@ PACKAGES=(
   # that read the window's icon off the server; the X server's test extension, through which a
   # script presses the server's own pointer on the sdl backend
   xvfb xauth xclip x11-utils libxtst6
-  # a window manager of the desktops' kind, and a second program that types and clicks
+  # two window managers of the desktops' kinds, and a second program that types and clicks
   # through the X server, for the tests of the windows' roles, stacking and focus on a desktop
-  openbox xdotool
+  openbox metacity xdotool
   # the desktop's file-type database, refreshed when the program registers its type
   shared-mime-info
   # fuzz targets (libFuzzer comes with clang)

@@ -1,5 +1,5 @@
 // A desktop of a test's own: an X server (Xvfb), a window manager on it
-// when asked (openbox), the real program on the sdl backend, and a second
+// when asked (openbox or metacity), the real program on the sdl backend, and a second
 // X client that reads what the server holds for the program's windows
 // (their roles, stacking and the keyboard focus) and presses keys and the
 // mouse through the server as a person would (xdotool).
@@ -58,15 +58,19 @@ class Desk {
 
   // Why the desk cannot be set up here ("" when it can): a missing tool
   // makes the test skip.
-  static std::string Missing(bool wm) {
+  static std::string Missing(bool wm) { return Missing(std::string(wm ? "openbox" : "")); }
+  // The same for a window manager by name ("" for none, "openbox", "metacity").
+  static std::string Missing(const std::string& wm) {
     if (!On_Path("Xvfb")) return "Xvfb is not installed";
     if (!On_Path("xdotool")) return "xdotool is not installed";
-    if (wm && !On_Path("openbox")) return "openbox is not installed";
+    if (!wm.empty() && !On_Path(wm)) return wm + " is not installed";
     return "";
   }
 
   // The server (1280 x 1024), and openbox on it when wm.
-  bool Start(bool wm, std::string& why) {
+  bool Start(bool wm, std::string& why) { return Start(std::string(wm ? "openbox" : ""), why); }
+  // The server, and the window manager named ("" for a bare server).
+  bool Start(const std::string& wm, std::string& why) {
     dir_ = testdir::Make_Temp_Dir("velmor-desk");
     if (dir_.empty()) return why = "no temporary folder", false;
     if (server_.Start("1280x1024x24", 30).empty()) return why = "Xvfb did not start", false;
@@ -74,12 +78,58 @@ class Desk {
     if (dpy_ == nullptr) return why = "cannot connect to Xvfb", false;
     XSetErrorHandler(Quiet);  // the program's windows come and go under us
     root_ = DefaultRootWindow(dpy_);
-    if (wm) {
-      wm_ = Spawn({"openbox", "--sm-disable"}, dir_ + "/openbox.txt");
-      if (wm_ <= 0) return why = "openbox did not start", false;
-      if (!Wait_For([&] { return Wm_Running(); }, 30)) return why = "openbox did not take the screen", false;
+    if (!wm.empty()) {
+      wm_ = Spawn({wm, "--sm-disable"}, dir_ + "/" + wm + ".txt");
+      if (wm_ <= 0) return why = wm + " did not start", false;
+      if (!Wait_For([&] { return Wm_Running(); }, 30)) return why = wm + " did not take the screen", false;
     }
     return true;
+  }
+
+  // A window of another program (this test's own connection) at (x, y)
+  // on the root, w x h, titled, shown and at rest: 0 when it did not show.
+  // A window manager frames it and gives it the focus when clicked, as it
+  // would an editor's window beside the program.
+  Window Other_Window(int x, int y, int w, int h, const std::string& title = "other program") {
+    const Window win = XCreateSimpleWindow(dpy_, root_, x, y, unsigned(w), unsigned(h), 1, BlackPixel(dpy_, 0),
+                                           WhitePixel(dpy_, 0));
+    XStoreName(dpy_, win, title.c_str());
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    hints.x = x;
+    hints.y = y;
+    XSetWMNormalHints(dpy_, win, &hints);
+    XWMHints wmh{};
+    wmh.flags = InputHint;
+    wmh.input = True;
+    XSetWMHints(dpy_, win, &wmh);
+    XSelectInput(dpy_, win, ButtonPressMask | KeyPressMask | FocusChangeMask);
+    XMapRaised(dpy_, win);
+    XSync(dpy_, False);
+    const bool shown = Wait_For(
+        [&] {
+          XWindowAttributes a{};
+          return XGetWindowAttributes(dpy_, win, &a) != 0 && a.map_state == IsViewable;
+        },
+        30);
+    others_.push_back(win);
+    return shown ? win : 0;
+  }
+
+  // The ICCCM state the window manager gives a client window (WM_STATE):
+  // 1 normal, 3 iconic (minimised), 0 withdrawn, -1 none set.
+  long Wm_State(Window client) {
+    Atom t = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom a = XInternAtom(dpy_, "WM_STATE", False);
+    long state = -1;
+    if (XGetWindowProperty(dpy_, client, a, 0, 2, False, a, &t, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32 && n >= 1)
+      state = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr) XFree(data);
+    return state;
   }
 
   // The program, with a script (may be empty) and arguments.
@@ -141,6 +191,8 @@ class Desk {
       wm_ = 0;
     }
     if (dpy_ != nullptr) {
+      for (Window w : others_) XDestroyWindow(dpy_, w);
+      others_.clear();
       XCloseDisplay(dpy_);
       dpy_ = nullptr;
     }
@@ -384,6 +436,7 @@ class Desk {
   Display* dpy_ = nullptr;
   Window root_ = 0;
   pid_t wm_ = 0, prog_ = 0;
+  std::vector<Window> others_;
 };
 
 }  // namespace xdesk
