@@ -369,6 +369,8 @@ std::set<uint32> g_synth;
 // Formats another program offers that have not been read yet, with the type
 // each is read as.
 std::map<uint32, std::string> g_lazy;
+// Formats whose bytes were read from another program.
+std::set<uint32> g_read_in;
 bool g_open = false;
 // The store changed since it was last handed to the desktop.
 bool g_dirty = false;
@@ -385,6 +387,7 @@ void Clear_Store() {
   g_store.clear();
   g_synth.clear();
   g_lazy.clear();
+  g_read_in.clear();
   g_text_record = 0;
 }
 
@@ -460,6 +463,8 @@ bool Materialize(uint32 format) {
       t.push_back(0);
       g_store[CF_UNICODETEXT] = Utf8_To_Utf16(reinterpret_cast<const uint8*>(text.data()), text.size());
       g_store[CF_TEXT] = std::move(t);
+      g_read_in.insert(CF_UNICODETEXT);
+      g_read_in.insert(CF_TEXT);
       g_synth.insert(CF_TEXT);  // the text of record is the UTF-16 one
       return true;
     }
@@ -469,6 +474,7 @@ bool Materialize(uint32 format) {
       const bool ok = Same_Type(type, kImagePng) ? Png_To_Dib(bytes, dib) : Bmp_To_Dib(bytes, dib);
       if (!ok) return false;
       g_store[CF_DIB] = std::move(dib);
+      g_read_in.insert(CF_DIB);
       return true;
     }
     uint64 max = kMaxForeignRecord;
@@ -476,6 +482,7 @@ bool Materialize(uint32 format) {
       if (o.format == format) max = o.max;
     if (!peer.Read(type, max, bytes)) return false;
     g_store[format] = std::move(bytes);
+    g_read_in.insert(format);
   } catch (const std::bad_alloc&) {
     g_store.erase(format);
     return false;
@@ -599,6 +606,7 @@ bool Host_Clipboard_Set(uint32 format, const void* data, uint32 size) {
     return false;
   }
   g_synth.erase(format);
+  g_read_in.erase(format);
   if (Is_Text(format)) {
     const uint32 other = format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT;
     if (g_synth.erase(other) != 0) g_store.erase(other);
@@ -613,6 +621,11 @@ bool Host_Clipboard_Has(uint32 format) {
   if (g_store.count(format) != 0 || g_lazy.count(format) != 0) return true;
   if (Is_Text(format)) return g_store.count(format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT) != 0;
   return false;
+}
+
+bool Host_Clipboard_From_Elsewhere(uint32 format) {
+  if (!g_open) Refresh();
+  return g_lazy.count(format) != 0 || g_read_in.count(format) != 0;
 }
 
 bool Host_Clipboard_Get(uint32 format, const uint8*& data, uint32& size) {

@@ -70,6 +70,9 @@ bool Host_Clipboard_Empty();
 // stored.
 bool Host_Clipboard_Set(uint32 format, const void* data, uint32 size);
 bool Host_Clipboard_Has(uint32 format);
+// TRUE when the bytes of format the clipboard holds were offered by another
+// program (another copy of this one included), not put there by this run.
+bool Host_Clipboard_From_Elsewhere(uint32 format);
 // The bytes of format while the clipboard is open; they stay valid until
 // the clipboard is changed or closed. FALSE (data NIL, size 0) when it is
 // not open or does not hold the format, or when another program's data of

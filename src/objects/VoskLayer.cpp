@@ -139,8 +139,8 @@ void Draw_Eye(const Rect& eye, bool visible) {
 }
 
 // A photo's, symbol's or slot's picture reduced (never enlarged) into box,
-// centred.
-void Draw_Thumb_Picture(const a_ph_rec* ph, const Rect& box) {
+// centred, drawn only within shown.
+void Draw_Thumb_Picture(const a_ph_rec* ph, const Rect& box, const Rect& shown) {
   if (ph == nullptr || ph->spec.source.kind == SOURCE_EMPTYSLOT) return;
   const int32 w = Width(ph->dst_box), h = Height(ph->dst_box);
   const int32 bw = Width(box), bh = Height(box);
@@ -160,7 +160,7 @@ void Draw_Thumb_Picture(const a_ph_rec* ph, const Rect& box) {
   const int16 left = int16(box.left + (bw - tw) / 2), top = int16(box.top + (bh - th) / 2);
   copy.dst_box = Rect{top, left, int16(top + th), int16(left + tw)};
   copy.dst_center = Point{int16(top + th / 2), int16(left + tw / 2)};
-  PH_Draw(nullptr, &copy, FOR_SCREEN, &box);
+  PH_Draw(nullptr, &copy, FOR_SCREEN, &shown);
 }
 
 void Draw_Cell(int32 layerx, int32 first) {
@@ -190,9 +190,14 @@ void Draw_Cell(int32 layerx, int32 first) {
     Draw_String_Fit(true, gs.font_12pt, CStrSpan(layer, std::strlen(layer)),
                     Rect{mid, thumb.left, int16(mid + 16), thumb.right});
   } else {
-    PushClip(thumb);
-    Draw_Thumb_Picture(item->ph, thumb);
-    PopClip();
+    // The last card shown may run past the bar's end: its picture stops
+    // there, as the card's frame does, off the controls beside the bar.
+    Rect shown{};
+    if (SectRect(thumb, Desc().bounds, shown)) {
+      PushClip(shown);
+      Draw_Thumb_Picture(item->ph, thumb, shown);
+      PopClip();
+    }
   }
   if (selected || gs.pref.showframes_option) {
     SetForeColor24(selected ? PH_SELECT_COLOR : PH_FRAME_COLOR);

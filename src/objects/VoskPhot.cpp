@@ -339,6 +339,12 @@ void Pack_Pasted(a_oj_kind kind, const a_ph_rec& ph, a_pasted_ph_rec& r) {
   Put_At(r, PASTED_AT(dst_box), ph.dst_box);
 }
 
+// A rectangle of 16-bit width and height, not turned inside out.
+bool Rect_Fits16(const Rect& r) {
+  const int32 w = int32(r.right) - r.left, h = int32(r.bottom) - r.top;
+  return w >= 0 && h >= 0 && w <= 32767 && h <= 32767;
+}
+
 // A value of the record against its slider's range.
 bool In_Range(int16 value, a_slider_enum slider) { return Slider_Limit_Value(slider, value) == value; }
 
@@ -358,6 +364,12 @@ bool Unpack_Pasted(const uint8* data, uint32 size, a_oj_kind& kind, a_ph_rec& ph
   }
   if (r.edge_kind < PHOTOEDGE_NONE || r.edge_kind > PHOTOEDGE_ROUGH) return false;
   if (std::memchr(r.src.path.name, 0, sizeof r.src.path.name) == nullptr) return false;
+  // The crop and the placed box as a project file may hold them: a crop at
+  // or after the picture's origin (empty: the whole picture), each of
+  // 16-bit size.
+  const Rect subset = Get_At<Rect>(r, PASTED_AT(subset));
+  if (!Rect_Fits16(subset) || subset.top < 0 || subset.left < 0 || !Rect_Fits16(Get_At<Rect>(r, PASTED_AT(dst_box))))
+    return false;
 
   kind = a_oj_kind(r.ojkind);
   std::memset(static_cast<void*>(&ph), 0, sizeof ph);
@@ -412,17 +424,42 @@ bool Unpack_Pasted(const uint8* data, uint32 size, a_oj_kind& kind, a_ph_rec& ph
   if (!In_Range(s.scalingh, Size_Slider_H(s)) || !In_Range(s.scalingv, Size_Slider_V(s))) return false;
   for (const a_spec_slider& row : kSpecSliders)
     if (!In_Range(s.*row.field, Spec_Slider(row, s))) return false;
-  if (EmptyRect(s.subset)) return false;
   Clean_Spec(s);
-  PH_Limit_Scalings(s);
   return true;
 }
 
-// The picture of a pasted record is still to be had.
-bool Source_Available(const a_spec& s) {
-  if (s.source.kind == SOURCE_DATABASE) return OP_Exists(s.source.key);
+// The picture of a pasted record, when it is still to be had: natural :=
+// its own bounds. A library picture is known by its key in any copy of the
+// program; any other by the number this run gave it, which means nothing
+// in the record of another run.
+bool Source_Available(const a_spec& s, bool from_elsewhere, Rect& natural) {
+  natural = Rect{0, 0, 0, 0};
+  if (s.source.kind == SOURCE_DATABASE) {
+    if (!OP_Exists(s.source.key)) return false;
+    a_pixt pixt{};
+    const bool ok = KPixt_Load_Checked(s.source.key, pixt) == PIXT_OK;
+    if (ok) natural = pixt.pixmap.bounds;
+    Pixt_Unload(pixt);
+    return ok && !EmptyRect(natural);
+  }
+  if (from_elsewhere) return false;
   int32 ix = 0;
-  return Find_Basis(s.source.sid, ix);
+  return Find_Basis(s.source.sid, ix) && Basis_Natural(s.source.sid, natural) && !EmptyRect(natural);
+}
+
+// A crop within the picture: an empty one is the whole picture, one that
+// reaches beyond it (another program's record) keeps what lies within.
+void Crop_Within(Rect& subset, const Rect& natural) {
+  if (EmptyRect(subset)) {
+    subset = natural;
+    return;
+  }
+  Rect within{};
+  if (SectRect(subset, natural, within)) {
+    subset = within;
+  } else {
+    subset = natural;
+  }
 }
 
 }  // namespace
@@ -443,7 +480,10 @@ void Do_Paste_PH(const uint8* data, uint32 size) {
     Sound_Effect(SND_OBJ_REFUSED);
     return;
   }
-  if (!Source_Available(pasted.spec)) return;
+  Rect natural;
+  if (!Source_Available(pasted.spec, Scrap_Pasted_From_Elsewhere(), natural)) return;
+  Crop_Within(pasted.spec.subset, natural);
+  PH_Limit_Scalings(pasted.spec);
   // Where the copied object stood (on this unit), unless an object sits
   // there (the original, an earlier paste): then offset from it, each paste
   // further on, as new objects spread; never off the unit.
@@ -951,6 +991,15 @@ bool8 Read_BitMap(bool8 report, const FSSpec& path, a_picture_scan_rec& scan, Re
   const int16 code = Scan_Quicktime_Reduced(path, Unit_Scan_Want(report), scan, natural);
   if (code == QUIK_OK) return true;
   if (report) Photo_Import_Error(code);
+  return false;
+}
+
+bool8 Photo_Read_Pasted_File(const uint8* data, size_t size, a_picture_scan_rec& scan) {
+  Clear_Scan_Rec(scan);
+  Rect natural;
+  const int16 code = Scan_Quicktime_Buf_Reduced(data, size, Unit_Scan_Want(true), scan, natural);
+  if (code == QUIK_OK) return true;
+  Photo_Import_Error(code);
   return false;
 }
 

@@ -258,6 +258,10 @@ bool8 Read_BitMap(bool8 report, const FSSpec& path, a_picture_scan_rec& scan, Re
 // picture from then on: there is no file to read it again from. FALSE (scan
 // emptied) when it cannot be had.
 bool8 Photo_Normalize_Pasted(a_picture_scan_rec& scan);
+// A picture file's bytes another program pasted (a PNG), read into scan as
+// Read_BitMap reads the same file on disk: the same reader, reduction,
+// transparency and limits. FALSE on failure, with its alert.
+bool8 Photo_Read_Pasted_File(const uint8* data, size_t size, a_picture_scan_rec& scan);
 // The alert of a reader's code: -100 (deeper than 8 bits a sample, or not
 // RGB) alert 58, any other alert 10.
 void Photo_Import_Error(int16 code);

@@ -19,6 +19,8 @@
 namespace {
 
 a_scrap_readers g_readers{};
+// A record reader is running on another program's bytes.
+bool g_from_elsewhere = false;
 a_scrap_bitmap_reader g_bitmap{};
 // Another program's picture as PNG file bytes (its transparency kept), by
 // the name the desktop's programs give it.
@@ -103,9 +105,12 @@ bool Take_Format(uint32 format, std::vector<uint8>& out) {
 bool8 Paste_Record(uint32 format, void (*reader)(const uint8*, uint32)) {
   std::vector<uint8> bytes;
   const bool got = Take_Format(format, bytes);
+  const bool elsewhere = Host_Clipboard_From_Elsewhere(format);
   Host_Clipboard_Close();
   if (!got || reader == nullptr) return false;
+  g_from_elsewhere = elsewhere;
   reader(bytes.data(), uint32(bytes.size()));
+  g_from_elsewhere = false;
   return true;
 }
 
@@ -174,6 +179,13 @@ bool Foreign_Png(a_picture_scan_rec& scan) {
 }
 
 bool8 Scrap_Paste_DIB() {
+  // Another program's PNG is read once, as a file of it would be.
+  std::vector<uint8> file;
+  if (g_readers.paste_picture_file != nullptr && g_png_format != 0 && Host_Clipboard_Has(g_png_format) &&
+      Take_Format(g_png_format, file)) {
+    Host_Clipboard_Close();
+    return g_readers.paste_picture_file(file.data(), file.size());
+  }
   a_picture_scan_rec scan;
   if (g_bitmap.scan == nullptr) {
     Host_Clipboard_Close();
@@ -203,6 +215,8 @@ bool8 Scrap_Paste_DIB() {
 }  // namespace
 
 void Scrap_Set_Readers(const a_scrap_readers& readers) { g_readers = readers; }
+
+bool8 Scrap_Pasted_From_Elsewhere() { return g_from_elsewhere; }
 
 void Scrap_Set_Bitmap_Reader(const a_scrap_bitmap_reader& reader) { g_bitmap = reader; }
 

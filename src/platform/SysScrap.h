@@ -45,6 +45,10 @@ struct a_scrap_readers {
   // or makes a text object of it; FALSE when neither happened.
   bool8 (*inject_unicode)(CUStrSpan text, int32 max);
   void (*paste_mw)(a_picture_scan_rec& scan);           // a pasted bitmap
+  // A picture file another program offers (PNG), read as the same file on
+  // disk would be; FALSE when nothing was pasted. NIL: such a picture is
+  // read here and handed to paste_mw.
+  bool8 (*paste_picture_file)(const uint8* data, size_t size);
 };
 void Scrap_Set_Readers(const a_scrap_readers& readers);
 
@@ -66,6 +70,10 @@ void Scrap_Set_Bitmap_Reader(const a_scrap_bitmap_reader& reader);
 
 // Empties the clipboard (nothing when it cannot be opened).
 void Scrap_Clear();
+// TRUE while a record reader runs on bytes that another program put on the
+// clipboard (another copy of this one too): what they name in this run's
+// memory (a picture's number) is not this run's.
+bool8 Scrap_Pasted_From_Elsewhere();
 // Adds a copy of size bytes under format.
 void Scrap_Add_Ptr(const void* data, uint32 size, uint32 format);
 // Adds the map as a bitmap (format 8), rows top-down; 8-bit maps carry 256

@@ -58,6 +58,7 @@ void Install_Scrap_Readers() {
   readers.paste_om = Do_Paste_OM;
   readers.paste_ph = Do_Paste_PH;
   readers.paste_mw = Do_Paste_MW;
+  readers.paste_picture_file = Do_Paste_Picture_File;
   readers.inject_unicode = Do_Paste_UTF16;
   Scrap_Set_Readers(readers);
 }
@@ -116,6 +117,7 @@ void Paste() {
   if (gs.curr_phase == COLLAGE_PHASE) {
     a_scrap_readers readers{};
     readers.paste_mw = Do_Paste_MW;
+    readers.paste_picture_file = Do_Paste_Picture_File;
     Scrap_Set_Readers(readers);
     if (!Scrap_Paste()) Sound_Effect(SND_NULL);
     return;
@@ -230,13 +232,11 @@ bool8 Scrap_Add_FirstBlock(int32& omx) {
   return true;
 }
 
-void Do_Paste_MW(a_picture_scan_rec& scan) {
-  // The bitmap becomes the picture a file of it would give: 32 bits deep
-  // and no larger than the unit shows it, as a project keeps its pictures.
-  if (!Photo_Normalize_Pasted(scan)) {
-    Sound_Effect(SND_NULL);
-    return;
-  }
+namespace {
+
+// A picture read from the clipboard placed: a new photo, or in the collage
+// the next empty slot's picture. Takes the scan's worlds.
+void Place_Pasted(a_picture_scan_rec& scan) {
   // In the collage the picture goes into the next empty slot.
   if (gs.curr_phase == COLLAGE_PHASE) {
     a_masked_gworld world = scan.body;
@@ -249,6 +249,26 @@ void Do_Paste_MW(a_picture_scan_rec& scan) {
   a_masked_gworld world = scan.body;
   Null_MW(scan.body);
   Photo_Paste(world, SOURCE_CLIPBOARD);
+}
+
+}  // namespace
+
+void Do_Paste_MW(a_picture_scan_rec& scan) {
+  // The bitmap becomes the picture a file of it would give: 32 bits deep
+  // and no larger than the unit shows it, as a project keeps its pictures.
+  if (!Photo_Normalize_Pasted(scan)) {
+    Sound_Effect(SND_NULL);
+    return;
+  }
+  Place_Pasted(scan);
+}
+
+bool8 Do_Paste_Picture_File(const uint8* data, size_t size) {
+  a_picture_scan_rec scan;
+  if (!Photo_Read_Pasted_File(data, size, scan)) return false;
+  Place_Pasted(scan);
+  Dispose_MW(scan.body);
+  return true;
 }
 
 bool8 Do_Paste_UTF16(CUStrSpan text, int32 max) {

@@ -163,6 +163,10 @@ bool8 Scrap_Add_FirstBlock(int32& omx);
 // phase the next empty slot's picture. The photo takes the scan's worlds. A
 // picture that cannot be had: sound 136, nothing pasted.
 void Do_Paste_MW(a_picture_scan_rec& scan);
+// Another program's picture file (a PNG) pasted: read once as the same file
+// placed from disk is (Photo_Read_Pasted_File), then placed as Do_Paste_MW
+// places a picture. FALSE when it could not be read (its alert shown).
+bool8 Do_Paste_Picture_File(const uint8* data, size_t size);
 // Unicode text pasted from the clipboard (at most max units, 0-terminated):
 // a new text object in the text phase (made current first). FALSE when
 // nothing was made.

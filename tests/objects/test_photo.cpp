@@ -368,7 +368,10 @@ TEST_F(PhotoTest, MalformedRecordsAreRefusedWithTheSoundAndAddNothing) {
       {"opacity 0", 266 + 2 * 4, {0, 0}},
       {"shadow smoothness 9", 266 + 2 * 18, {9, 0}},
       {"colour distance 73", 266 + 2 * 14, {73, 0}},
-      {"empty subset", 323 + 4, {0, 0}},
+      {"crop above the picture's origin", 323, {0xFF, 0xFF}},
+      {"crop left of the picture's origin", 323 + 2, {0xFF, 0xFF}},
+      {"crop turned inside out", 323 + 6, {0, 0x80}},
+      {"placed box turned inside out", 343 + 4, {0, 0x80}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

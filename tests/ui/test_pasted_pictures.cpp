@@ -5,8 +5,10 @@
 // it so: a 32-bit "CLIP" of rows the format's 16,380-byte row takes. A table
 // of bitmaps of every depth and packing, and PNG pictures.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -120,6 +122,67 @@ Bytes Png(int32 w, int32 h, bool alpha) {
   return out;
 }
 
+// A PNG written a row at a time (row(y, bytes) fills one row of samples),
+// so that a picture of any size costs one row of memory: colour type 2
+// (RGB) or 3 (palette, with tRNS giving each entry's alpha when trns is
+// not empty), 8 bits a sample.
+Bytes Png_Rows(int32 w, int32 h, uint8 colour_type, const std::vector<uint32>& palette, const Bytes& trns,
+               const std::function<void(int32, uint8*)>& row) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&](const char* type, const Bytes& body) {
+    for (int s : {24, 16, 8, 0}) out.push_back(uint8(body.size() >> s));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    const uint32 crc = uint32(crc32(0, typed.data(), uInt(typed.size())));
+    for (int s : {24, 16, 8, 0}) out.push_back(uint8(crc >> s));
+  };
+  Bytes ihdr;
+  for (uint32 v : {uint32(w), uint32(h)})
+    for (int s : {24, 16, 8, 0}) ihdr.push_back(uint8(v >> s));
+  for (uint8 b : {uint8(8), colour_type, uint8(0), uint8(0), uint8(0)}) ihdr.push_back(b);
+  chunk("IHDR", ihdr);
+  if (colour_type == 3) {
+    Bytes plte;
+    for (uint32 c : palette)
+      for (int s : {16, 8, 0}) plte.push_back(uint8(c >> s));
+    chunk("PLTE", plte);
+    if (!trns.empty()) chunk("tRNS", trns);
+  }
+  const size_t rowbytes = size_t(w) * (colour_type == 2 ? 3 : 1);
+  Bytes line(rowbytes + 1), idat;
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 6), Z_OK);
+  Bytes buf(1 << 16);
+  for (int32 y = 0; y <= h; ++y) {
+    const bool last = y == h;
+    if (!last) {
+      line[0] = 0;  // no filter
+      row(y, line.data() + 1);
+    }
+    z.next_in = line.data();
+    z.avail_in = last ? 0 : uInt(line.size());
+    int r = Z_OK;
+    do {
+      z.next_out = buf.data();
+      z.avail_out = uInt(buf.size());
+      r = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      idat.insert(idat.end(), buf.begin(), buf.begin() + std::ptrdiff_t(buf.size() - z.avail_out));
+    } while (z.avail_out == 0 || (last && r != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  chunk("IDAT", idat);
+  chunk("IEND", {});
+  return out;
+}
+
+// A palette PNG of w x h whose left half is the palette's clear entry.
+Bytes Palette_Png(int32 w, int32 h) {
+  return Png_Rows(w, h, 3, {0x2040E0, 0xF0E0C0}, {0, 255}, [w](int32, uint8* p) {
+    for (int32 x = 0; x < w; ++x) p[x] = x < w / 2 ? 0 : 1;
+  });
+}
+
 uint32 BE(const Bytes& b, size_t at, int n) {
   uint32 v = 0;
   for (int i = 0; i < n; ++i) v = v << 8 | b[at + size_t(i)];
@@ -182,6 +245,13 @@ TEST_F(PastedPictures, ArePlacedAndStoredAsTheSameFilesWouldBe) {
       {"PNG", "image/png", Png(640, 420, false)},
       {"PNG with transparency", "image/png", Png(640, 420, true)},
       {"a PNG 16000 pixels wide", "image/png", Png(16000, 1, false)},
+      {"palette PNG with a clear colour", "image/png", Palette_Png(640, 420)},
+      {"a PNG of 12000 x 12000", "image/png", Png_Rows(12000, 12000, 2, {}, {}, [](int32 y, uint8* p) {
+         for (int32 x = 0; x < 12000; ++x) {
+           const uint32 c = Colour_At(x / 20, y / 20, 600);
+           p[3 * x] = uint8(c >> 16), p[3 * x + 1] = uint8(c >> 8), p[3 * x + 2] = uint8(c);
+         }
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
