@@ -272,6 +272,13 @@ int16 Tick_Length(a_tick_kind kind, int16 across) {
 // One ruler along the view: horizontal above it, else left of it, its
 // ticks drawn from the edge next to the view.
 void Paint_Ruler(const Rect& r, bool horizontal) {
+  // The numbers of ticks near the ends would run past the ruler (over the
+  // palette bar below the vertical one): everything stays within r.
+  RgnHandle saved = NewRgn(), clip = NewRgn();
+  GetClip(saved);
+  RectRgn(clip, r);
+  SectRgn(clip, saved, clip);
+  SetClip(clip);
   Paint24(kRulerBack, r);
   ForeColor(1);
   Point origin;
@@ -319,6 +326,9 @@ void Paint_Ruler(const Rect& r, bool horizontal) {
     MoveTo(int16(r.right - 1), r.top);
     LineTo(int16(r.right - 1), int16(r.bottom - 1));
   }
+  SetClip(saved);
+  DisposeRgn(saved);
+  DisposeRgn(clip);
 }
 
 }  // namespace
