@@ -167,6 +167,14 @@ void Calc_Slider_Info(int16 slider, StrSpan str) {
   }
 }
 
+void Calc_DocSize_Info(StrSpan str) {
+  mSetLength(str, 0);
+  if (!g_doc.doc_open || g_doc.up == nullptr) return;
+  Append_Int(str, Rect_W(g_doc.up->paintbounds));
+  Append(str, " x ");
+  Append_Int(str, Rect_H(g_doc.up->paintbounds));
+}
+
 // --- Rulers ------------------------------------------------------------------------------
 
 void Cache_Tick_Table(float ppu) {
@@ -577,11 +585,7 @@ void Calc_Status_Text(Point mouse, StrSpan ss) {
     return;
   }
   const Rect nav = Nav_Box();
-  if (!EmptyRect(nav) && PtInRect(mouse, nav)) {
-    Append_Int(ss, Rect_W(g_doc.up->paintbounds));
-    Append(ss, " x ");
-    Append_Int(ss, Rect_H(g_doc.up->paintbounds));
-  }
+  if (!EmptyRect(nav) && PtInRect(mouse, nav)) Calc_DocSize_Info(ss);
 }
 
 void Intf_Status_ReCalc() {
