@@ -113,6 +113,11 @@ void Edit_InvalAll2(uint16 vx) {
   const Rect& b = View(vx).bounds;
   const RECT r{b.left, b.top, b.right, b.bottom};
   InvalidateRect(gs.outer_window, &r, false);
+  // The rulers measure the main view: its zoom and scroll move their ticks.
+  if (View_Index(vx) == 0) {
+    Custom_Inval(CUSTOM_RULERH);
+    Custom_Inval(CUSTOM_RULERV);
+  }
 }
 
 void Edit_InvalAll() {
@@ -448,6 +453,9 @@ void GridLines_MouseDown(uint16 vx, const a_mousestroke& stroke) {
     if (next == unit->ruler_origin) return;
     unit->ruler_origin = next;
     Doc_Draw(unit->paintbounds);
+    // The rulers count from the origin: they follow the drag.
+    Custom_Paint(CUSTOM_RULERH);
+    Custom_Paint(CUSTOM_RULERV);
   };
   while (TrackMouse_StillDown(mouse)) step();
   step();

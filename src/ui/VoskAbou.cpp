@@ -10,6 +10,7 @@
 #include "platform/SysDlog.h"
 #include "platform/SysFont.h"
 #include "platform/SysInfo.h"
+#include "platform/SysKey.h"
 #include "platform/SysSound.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
@@ -58,8 +59,11 @@ bool8 About_Event(HWND window, const EventRecord& e, bool8& okay) {
       okay = true;
       return true;
     case keyDown: {
-      const uint32 vk = uint32(e.message >> 16) & 0xFF;
-      return vk == VK_ESCAPE || vk == VK_RETURN;
+      // A modal window hands a typed character on with the key code of the
+      // character, which Return (and the keypad's Enter) has not: it is
+      // told by its character, 13.
+      const uint8 vk = Event_KeyCode(e), ch = Event_CharCode(e);
+      return vk == VK_ESCAPE || vk == VK_RETURN || ch == 13;
     }
     default: return false;
   }

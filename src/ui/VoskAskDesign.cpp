@@ -76,6 +76,7 @@ constexpr int16 STR_MILLIMETERS = 370;
 constexpr int16 STR_PITCH_BETWEEN = 372;
 constexpr int16 ALERT_EXPORT_FAILED = 49;
 constexpr int16 ALERT_LAYOUT_SAVED = 101;
+constexpr int16 ALERT_LAYOUT_REFUSED = 77;
 constexpr int16 SND_REFUSED = 136;
 
 // The longest label a sheet may hold, either way (mm).
@@ -276,6 +277,36 @@ a_expand_result Expand_Preview(const a_ctemplate& design, a_template& expanded) 
     if (!AskDes_Section_Counts(c)) c.kind = UNIT_EMPTY;
   Sort_CTemplate(sheet, sheet);
   return Expand_Template(sheet, expanded);
+}
+
+// What the preview says of the design instead of drawing its sheet (empty:
+// it draws the sheet, or the design is not valid yet).
+void Echo_Message(Str255& s) {
+  s[0] = 0;
+  int16 message = 0;
+  switch (g_design.echo) {
+    case ECHO_TOO_MANY: message = STR_TOO_MANY; break;
+    case ECHO_NO_UNITS: message = STR_NO_UNITS; break;
+    case ECHO_TOO_LARGE: message = STR_TOO_LARGE; break;
+    default: break;
+  }
+  if (message != 0)
+    Get_Translated_String(s, STRLIST_DESIGN, message);
+  else if (g_design.echo == ECHO_CANNOT_EXPAND)
+    std::snprintf(s, sizeof s, "%s", Expand_Result_Text(g_design.refusal));
+}
+
+// A button refused for what the preview says: the program's alert says it
+// too.
+void Refuse_As_The_Preview_Says() {
+  Str255 s{};
+  Echo_Message(s);
+  if (s[0] == 0) {
+    Sound_Effect(SND_REFUSED);
+    return;
+  }
+  Param_Text(CStrSpan(s, strnlen(s, sizeof s) + 1), "", "", "");
+  OK_Alert(false, ALERT_LAYOUT_REFUSED);
 }
 
 }  // namespace
@@ -498,10 +529,14 @@ void AskDes_Cmd(HWND dialog, int16 item) {
   switch (item) {
     case DES_EXPORT:
       if (note != BN_CLICKED) return;
-      if (g_design.valid)
-        Modal_Exit(dialog, DES_EXPORT);
-      else
+      // A sheet the program cannot lay out is no layout to export: the
+      // button says what the preview says.
+      if (!g_design.valid)
         Sound_Effect(SND_REFUSED);
+      else if (g_design.echo == ECHO_CANNOT_EXPAND)
+        Refuse_As_The_Preview_Says();
+      else
+        Modal_Exit(dialog, DES_EXPORT);
       return;
     case DES_CANCEL:
       if (note == BN_CLICKED) Modal_Exit(dialog, DES_CANCEL);
@@ -510,6 +545,8 @@ void AskDes_Cmd(HWND dialog, int16 item) {
       if (note != BN_CLICKED) return;
       if (g_design.valid && g_design.print_ok)
         (void)Print_Template(g_design.expanded);
+      else if (g_design.valid)
+        Refuse_As_The_Preview_Says();
       else
         Sound_Effect(SND_REFUSED);
       return;
@@ -574,19 +611,8 @@ void AskDes_Echo(HWND dialog, int16 item) {
   Draw_Decoration(DECORATION_PARQUET, area);
   SetForeColor(166, 167, 151);
   FrameRect(area);
-  int16 message = 0;
-  switch (g_design.echo) {
-    case ECHO_TOO_MANY: message = STR_TOO_MANY; break;
-    case ECHO_NO_UNITS: message = STR_NO_UNITS; break;
-    case ECHO_TOO_LARGE: message = STR_TOO_LARGE; break;
-    default: break;
-  }
   Str255 s{};
-  if (message != 0) {
-    Get_Translated_String(s, STRLIST_DESIGN, message);
-  } else if (g_design.echo == ECHO_CANNOT_EXPAND) {
-    std::snprintf(s, sizeof s, "%s", Expand_Result_Text(g_design.refusal));
-  }
+  Echo_Message(s);
   if (s[0] != 0) {
     SetFont(gs.font_12pt);
     SetForeColor(0, 0, 0);

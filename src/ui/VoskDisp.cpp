@@ -685,8 +685,10 @@ void DoKeyDown(const a_keystroke& key) {
   // 3. The document view; 4. the tool panels' items.
   if (Doc_KeyDown(key)) return;
   // In the text phase what is typed is text: with no text edited, a
-  // character starts a new one (before the panels' letter keys).
-  if (Is_Typed_Text(key) && Ed_Type_New_Text(key)) return;
+  // character starts a new one (before the panels' letter keys). Not while
+  // the panels are hidden: then a key nobody takes says how to bring them
+  // back.
+  if (gs.tool_show && Is_Typed_Text(key) && Ed_Type_New_Text(key)) return;
   if (Intf_KeyDown(key)) return;
   // 5. Nobody took it.
   if (gs.tool_show) {

@@ -208,13 +208,21 @@ void Draw_Part(int16 slider, a_slider_part part, a_tri_state state) {
     Pop_Window();
     return;
   }
-  // A dimmed slider shows every part dimmed.
-  if (state != HIDDEN_BUTTON && Slider_Get_State(slider) == DIM_BUTTON) state = DIM_BUTTON;
+  // A dimmed slider shows every part dimmed; a hidden one shows none of
+  // them, only the panel under it.
+  const a_tri_state whole = Slider_Get_State(slider);
+  if (whole == HIDDEN_BUTTON)
+    state = HIDDEN_BUTTON;
+  else if (state != HIDDEN_BUTTON && whole == DIM_BUTTON)
+    state = DIM_BUTTON;
   a_off_area area{};
   Off_Open(box, area);
   const bool8 off = area.gworld != nullptr;
   if (off) Off_Push(area);
-  Fill_LightStripe(box);
+  if (whole == HIDDEN_BUTTON)
+    Draw_Node_Background(Node_Get(CURR, g_sliders[slider].nodex).loc, box);
+  else
+    Fill_LightStripe(box);
   a_pixt* pixt = g_sliders[slider].src_pixtptr;
   if (state != HIDDEN_BUTTON) {
     if (part == PART_LABEL) {
@@ -238,6 +246,8 @@ void Draw_Part(int16 slider, a_slider_part part, a_tri_state state) {
 
 void Slider_Paint(int16 slider) {
   if (!Is_Slider(slider) || g_sliders[slider].nodex == 0) return;
+  // The state shown, against which a later change of it is seen.
+  if (gs.controller != STEALTH && gs.controller != GHOST2) g_sliders[slider].state = Slider_Get_State(slider);
   Draw_Part(slider, PART_MINUS, PLAIN_BUTTON);
   Draw_Part(slider, PART_PLUS, PLAIN_BUTTON);
   Draw_Part(slider, PART_LABEL, PLAIN_BUTTON);

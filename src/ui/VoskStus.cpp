@@ -167,6 +167,14 @@ void Calc_Slider_Info(int16 slider, StrSpan str) {
   }
 }
 
+void Calc_DocSize_Info(StrSpan str) {
+  mSetLength(str, 0);
+  if (!g_doc.doc_open || g_doc.up == nullptr) return;
+  Append_Int(str, Rect_W(g_doc.up->paintbounds));
+  Append(str, " x ");
+  Append_Int(str, Rect_H(g_doc.up->paintbounds));
+}
+
 // --- Rulers ------------------------------------------------------------------------------
 
 void Cache_Tick_Table(float ppu) {
@@ -272,6 +280,13 @@ int16 Tick_Length(a_tick_kind kind, int16 across) {
 // One ruler along the view: horizontal above it, else left of it, its
 // ticks drawn from the edge next to the view.
 void Paint_Ruler(const Rect& r, bool horizontal) {
+  // The numbers of ticks near the ends would run past the ruler (over the
+  // palette bar below the vertical one): everything stays within r.
+  RgnHandle saved = NewRgn(), clip = NewRgn();
+  GetClip(saved);
+  RectRgn(clip, r);
+  SectRgn(clip, saved, clip);
+  SetClip(clip);
   Paint24(kRulerBack, r);
   ForeColor(1);
   Point origin;
@@ -319,6 +334,9 @@ void Paint_Ruler(const Rect& r, bool horizontal) {
     MoveTo(int16(r.right - 1), r.top);
     LineTo(int16(r.right - 1), int16(r.bottom - 1));
   }
+  SetClip(saved);
+  DisposeRgn(saved);
+  DisposeRgn(clip);
 }
 
 }  // namespace
@@ -567,11 +585,7 @@ void Calc_Status_Text(Point mouse, StrSpan ss) {
     return;
   }
   const Rect nav = Nav_Box();
-  if (!EmptyRect(nav) && PtInRect(mouse, nav)) {
-    Append_Int(ss, Rect_W(g_doc.up->paintbounds));
-    Append(ss, " x ");
-    Append_Int(ss, Rect_H(g_doc.up->paintbounds));
-  }
+  if (!EmptyRect(nav) && PtInRect(mouse, nav)) Calc_DocSize_Info(ss);
 }
 
 void Intf_Status_ReCalc() {

@@ -128,6 +128,9 @@ void Echo_Erase();
 void Calc_Slider_Info(int16 slider, StrSpan str);
 // value / 10 as "12" or "12.5" (a "-" before negatives).
 void Append_Slider_Tenths(int16 value, StrSpan str);
+// The size of the current unit in pixels, "width x height", as the status
+// line shows it over the navigator; empty with no document.
+void Calc_DocSize_Info(StrSpan str);
 
 // --- Rulers ------------------------------------------------------------------------------
 

@@ -628,6 +628,83 @@ TEST_P(ControlSweepOf, EveryGridCellPressedLooksAsAFreshPaintOfTheGrid) {
   RecordProperty("pressed", pressed);
 }
 
+// Whether the control at node n is hidden by its state procedure.
+bool Hidden_Node(const a_node_rec& n) {
+  switch (n.kind) {
+    case SLIDER_NODE: return Slider_Get_State(n.slider_ix) == HIDDEN_BUTTON;
+    case TOGGLE_NODE: return Toggle_Get_State(n.toggle_ix) == HIDDEN_BUTTON;
+    case ONESHOT_NODE: return OneShot_Get_State(n.oneshot_ix) == HIDDEN_BUTTON;
+    default: return false;
+  }
+}
+
+// The pixels of the window shown (w x h) inside node nx that are not its
+// panel's background, leaving out where another shown control lies over it.
+int Drawn_Over_Panel(int16 nx, const std::vector<uint32>& shown, int32 w, int32 h) {
+  const a_node_rec n = Node_Get(CURR, nx);
+  GWorldPtr expected = nullptr;
+  if (New_GWorld(Rect{0, 0, int16(h), int16(w)}, 32, nullptr, expected) != noErr || expected == nullptr) return -1;
+  PixMap& pm = expected->pix;
+  for (int32 y = 0; y < h; ++y)
+    std::memcpy(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm), &shown[size_t(y) * size_t(w)], size_t(w) * 4);
+  Push_GWorld(expected);
+  Draw_Node_Background(n.loc, n.nbounds);
+  Pop_GWorld();
+  int drawn = 0;
+  for (int32 y = std::max<int32>(n.nbounds.top, 0); y < std::min<int32>(n.nbounds.bottom, h); ++y) {
+    const auto* row = reinterpret_cast<const uint32*>(pm.baseAddr + size_t(y) * PixMap_RowBytes(pm));
+    for (int32 x = std::max<int32>(n.nbounds.left, 0); x < std::min<int32>(n.nbounds.right, w); ++x) {
+      bool covered = false;
+      for (int16 ox = 1; ox <= Node_Used(CURR) && !covered; ++ox) {
+        const a_node_rec& o = Node_Get(CURR, ox);
+        covered = ox != nx && o.kind >= SLIDER_NODE && o.kind != DECORATION_NODE && !Hidden_Node(o) &&
+                  PtInRect(Point{int16(y), int16(x)}, o.nbounds);
+      }
+      if (!covered) drawn += ((row[x] ^ shown[size_t(y) * size_t(w) + size_t(x)]) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+  }
+  Dispose_GWorld(expected);
+  return drawn;
+}
+
+// The pixels inside r that differ between the window as shown and the
+// window painted afresh, all of it.
+int Unlike_A_Fresh_Paint(const Rect& r) {
+  int32 w = 0, h = 0, w2 = 0, h2 = 0;
+  const std::vector<uint32> shown = press::Window_Pixels(w, h);
+  InvalidateRect(gs.outer_window, nullptr, false);
+  UpdateWindow(gs.outer_window);
+  const std::vector<uint32> fresh = press::Window_Pixels(w2, h2);
+  if (w != w2 || h != h2) return -1;
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += programshot::Px(shown, w, x, y) != programshot::Px(fresh, w, x, y);
+  return n;
+}
+
+// What a state procedure hides is not drawn: over each hidden slider,
+// toggle and one-shot the window shows its panel's background (where no
+// other control lies over it), as the window shows it right after the
+// panels are laid out.
+TEST_P(ControlSweepOf, NothingHiddenIsDrawn) {
+  const std::vector<Config> configs = All_Configs();
+  ASSERT_LT(GetParam(), configs.size());
+  Make(configs[GetParam()]);
+  int32 w = 0, h = 0;
+  const std::vector<uint32> shown = Window(w, h);
+  ASSERT_GT(w, 0);
+  int checked = 0;
+  for (int16 nx = 1; nx <= Node_Used(CURR); ++nx) {
+    const a_node_rec& n = Node_Get(CURR, nx);
+    if (!Hidden_Node(n) || n.nowner != gs.outer_window) continue;
+    SCOPED_TRACE(testing::Message() << "node kind " << int(n.kind) << " at (" << n.nbounds.left << ", "
+                                    << n.nbounds.top << ")");
+    ++checked;
+    EXPECT_EQ(Drawn_Over_Panel(nx, shown, w, h), 0) << "pixels of the hidden control drawn over its panel";
+  }
+  RecordProperty("hidden", checked);
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, ControlSweepOf, ::testing::Range(size_t(0), All_Configs().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                            const std::vector<Config> configs = All_Configs();
@@ -772,4 +849,104 @@ TEST_F(ControlSweep, AStandardMediumShowsItsOuterDiameterDimmed) {
   }
 }
 
+
+// A new disc-printer document with the custom medium chosen first: the outer
+// diameter, dimmed for the medium the document opened with, turns plain at
+// once (its label black, the slider as a fresh paint draws it), and its plus
+// button leaves it so.
+TEST_F(ControlSweep, ACustomMediumChosenFirstShowsItsOuterDiameterPlain) {
+  Make({"disc printer", [] {
+          Open("_ Disc printer, CD/DVD");
+          Phase(PREVIEW_PHASE);
+        }});
+  ASSERT_NE(gs.grid_vals[PRINT_MEDIA_GRID], 2);
+  ASSERT_EQ(Slider_Get_State(PRINT_OUTERD_SLIDER), DIM_BUTTON) << "a standard medium fixes the diameter";
+  const Rect node = programshot::Node_Rect(g_sliders[PRINT_OUTERD_SLIDER].nodex);
+  ASSERT_FALSE(EmptyRect(node));
+  Rect label = Slider_Part_Box(PRINT_OUTERD_SLIDER, PART_LABEL), plus = Slider_Part_Box(PRINT_OUTERD_SLIDER, PART_PLUS);
+  OffsetRect(label, node.left, node.top);
+  OffsetRect(plus, node.left, node.top);
+  const auto black_letters = [&label] {
+    int32 w = 0, h = 0;
+    const std::vector<uint32> shown = press::Window_Pixels(w, h);
+    int black = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+      for (int x = label.left; x < label.right; ++x) black += programshot::Px(shown, w, x, y) == 0 ? 1 : 0;
+    return black;
+  };
+  ASSERT_TRUE(press::Click(press::Control_Rect(press::a_control{ICONGRID_NODE, PRINT_MEDIA_GRID, 2})));
+  ASSERT_EQ(g_doc.doc_mediax, 2);
+  EXPECT_GT(black_letters(), 0) << "the label is still grey";
+  EXPECT_EQ(Unlike_A_Fresh_Paint(node), 0) << "the slider is not what a fresh paint draws";
+  const int16 was = gs.slider_vals[PRINT_OUTERD_SLIDER];
+  ASSERT_TRUE(press::Click(plus));
+  EXPECT_EQ(gs.slider_vals[PRINT_OUTERD_SLIDER], was + 1);
+  EXPECT_GT(black_letters(), 0) << "the label is grey after the press";
+  EXPECT_EQ(Unlike_A_Fresh_Paint(node), 0) << "half the slider is grey after the press";
+}
+
+// Sliders that come and go with their state: the burning speed of the
+// FlexStick with its Burn check box, the text editor's four Adjust sliders
+// with a selected range of the text (End, then Shift+Left selects the last letter,
+// Right lets it go). Hidden, the panel's background shows where they lie;
+// shown, they are drawn; and the panel is each time what a fresh paint of
+// the window draws.
+TEST_F(ControlSweep, SlidersComeAndGoWithTheirState) {
+  Config text_edited;
+  for (const Config& c : All_Configs())
+    if (c.name == "text being edited") text_edited = c;
+  ASSERT_TRUE(text_edited.make != nullptr);
+  const auto burn = [] { ASSERT_TRUE(press::Click(press::Control_Rect(press::a_control{TOGGLE_NODE, FLEX_BURN_TOGGLE}))); };
+  const auto keys = [](const char* lines) { return [lines] { Run(lines); }; };
+  const std::vector<a_slider_enum> adjust = {TEXTR_SIZE_SLIDER, TEXTR_ANGLE_SLIDER, TEXTR_DX_SLIDER, TEXTR_DY_SLIDER};
+  const struct {
+    Config panel;
+    std::vector<a_slider_enum> sliders;
+    std::vector<std::function<void()>> steps;  // each flips the sliders, from shown
+    bool shown_at_start;
+  } cases[] = {
+      {{"FlexStick",
+        [] {
+          Open("Amtren FlexStick");
+          Phase(PREVIEW_PHASE);
+        }},
+       {FLEX_SPEED_SLIDER},
+       {burn, burn},
+       true},
+      {text_edited, adjust, {keys("key End\nkey Shift+Left\nwait 2\n"), keys("key Right\nwait 2\n")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel.name);
+    Make(c.panel);
+    bool shown = c.shown_at_start;
+    for (size_t step = 0; step <= c.steps.size(); ++step) {
+      SCOPED_TRACE(testing::Message() << "after " << step << " step(s)");
+      if (step > 0) {
+        c.steps[step - 1]();
+        shown = !shown;
+      }
+      int32 w = 0, h = 0;
+      const std::vector<uint32> px = Window(w, h);
+      for (const a_slider_enum s : c.sliders) {
+        SCOPED_TRACE(testing::Message() << "slider " << int(s));
+        ASSERT_NE(g_sliders[s].nodex, 0);
+        ASSERT_EQ(Slider_Get_State(s) != HIDDEN_BUTTON, shown);
+        const int drawn = Drawn_Over_Panel(g_sliders[s].nodex, px, w, h);
+        if (shown)
+          EXPECT_GT(drawn, 200) << "the slider is not drawn";
+        else
+          EXPECT_EQ(drawn, 0) << "the hidden slider is drawn";
+      }
+      std::string why;
+      EXPECT_TRUE(Host_Write_PNG(shots_ + "/come-and-go-" + std::to_string(&c - cases) + "-" + std::to_string(step) +
+                                     ".png",
+                                 px.data(), w, h, why))
+          << why;
+      const Rect panel = programshot::Node_Rect(g_sliders[c.sliders.front()].nodex);
+      Rect all = panel;
+      for (const a_slider_enum s : c.sliders) UnionRect(all, programshot::Node_Rect(g_sliders[s].nodex), all);
+      EXPECT_EQ(Unlike_A_Fresh_Paint(all), 0) << "the panel is not what a fresh paint draws";
+    }
+  }
+}
 }  // namespace

@@ -2,10 +2,12 @@
 // at the keyboard would: Help > Design a new layout..., the golden file's
 // two sections typed in, Return to export and the save dialog answered; the
 // file written is the golden file byte for byte, and an alert says where. And Print Preview, which
-// prints the design's outline sheet on the file printer.
+// prints the design's outline sheet on the file printer; a design the
+// preview refuses is refused by Export and Print Preview alike.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "TempDirSupport.h"
 #include "ui/VoskAskDesign.h"
 #include "ui/VoskDisp.h"
+#include "doc/VoskTmpl.h"
 
 namespace {
 
@@ -117,6 +120,37 @@ TEST(DesignProgram, PrintPreviewPrintsTheOutlineSheet) {
       EXPECT_FALSE(page.Dark(Dots(left + 15), y)) << left << " " << row;
     }
   EXPECT_FALSE(dark_near(Dots(10), Dots(100))) << "nothing left of the cards";
+  testdir::Remove_Dir(dir);
+}
+
+// Rectangles on a disc printer: the preview says the layout must start
+// with a disc, and Print Preview and Export (Return) say the same in the
+// program's alert; nothing is printed and nothing written.
+TEST(DesignProgram, ADiscPrinterWithoutADiscIsRefusedByEachButton) {
+  const std::string dir = testdir::Make_Temp_Dir("velmor-design-disc");
+  const std::string out = dir + "/cards.txt", page = dir + "/page.png";
+  std::ostringstream s;
+  s << "wait 30\nmenu " << (MENU_HELP + 6) << "\nwait 10\n"
+    << Type("Cards") << Tab() << "key Space\n"  // CD Printer
+    << Tab(9) << Keys("Down", UNIT_RECT) << Tab() << Type("2") << Tab() << Type("5") << Tab(3) << Type("85") << Tab()
+    << Type("55") << "wait 10\n"
+    << Keys("Shift+Tab", 19) << "wait 5\nanswer alert 1\nkey Space\nwait 20\n"
+    << "answer alert 1\nanswer save " << out << "\nkey Return\nwait 10\n"
+    << "key Escape\nwait 10\nquit\n";
+  std::string err;
+  const int rc = programshot::Run(dir, s.str(), "", 1024, 768, err,
+                                  "VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + labelsession::Quoted(page));
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << err;
+  const std::string said = "alert 77: Sorry, this layout cannot be used.  " +
+                           std::string(Expand_Result_Text(EXPAND_NOT_DISC));
+  const size_t first = err.find(said);
+  ASSERT_NE(first, std::string::npos) << "Print Preview said nothing: " << err;
+  EXPECT_NE(err.find(said, first + 1), std::string::npos) << "Export said nothing: " << err;
+  EXPECT_EQ(err.find("alert 101:"), std::string::npos) << err;
+  EXPECT_EQ(err.find("alert 73:"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(out)) << "Export wrote the layout";
+  EXPECT_FALSE(std::filesystem::exists(page)) << "Print Preview printed";
   testdir::Remove_Dir(dir);
 }
 

@@ -137,6 +137,33 @@ TEST_F(AboutBox, APressAnywhereClosesIt) {
   EXPECT_FALSE(g_doneflag);
 }
 
+// Return, the keypad's Enter and Escape close the box at once, silently; a
+// letter does not (the press after it does, with its sound). Each script
+// goes on after the key, so a box the key left open is closed by the press.
+TEST_F(AboutBox, ReturnEnterAndEscapeCloseItALetterDoesNot) {
+  const struct {
+    const char* key;
+    bool closes;
+  } cases[] = {{"Return", true}, {"KeypadEnter", true}, {"Escape", true}, {"a", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string errors;
+    ASSERT_TRUE(Host_Script_Load_Text(std::string("wait 5\nkey ") + c.key + "\nwait 30\nclick 3 3\nwait 600\n", "about",
+                                      errors))
+        << errors;
+    soundtest::SoundRecorder sounds;
+    Do_About();
+    EXPECT_EQ(About_Window(), nullptr);
+    if (c.closes) {
+      EXPECT_TRUE(sounds.Ids().empty()) << "the press after the key closed it";
+    } else {
+      EXPECT_EQ(sounds.Ids(), std::vector<int16>{SND_STENCIL_PREVIEW}) << "the press closed it";
+    }
+    EXPECT_TRUE(Host_Script_Active()) << "the box stayed up to the script's end";
+    Host_Script_Reset();
+  }
+}
+
 // SIGTERM and SIGINT close the box without a press; the quit they ask for
 // is held for the main loop, which carries it out once the box is gone.
 TEST_F(AboutBox, TheEndOfTheSessionClosesIt) {

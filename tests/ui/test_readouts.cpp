@@ -842,4 +842,54 @@ TEST_F(NavigatorSession, TheMiniatureFollowsADragWithoutGoingBlank) {
   ASSERT_TRUE(press::Run_Lines(Navigator_Walk(), Do_Idle));
   Expect_Navigator_Followed(nav);
 }
+
+// The status line through the main window's dispatch: View > Show
+// Coordinates shows it; the pointer over the navigator makes it tell the
+// unit's size in pixels, over the view the cell under the pointer, in black
+// letters on its grey.
+class StatusSession : public press::PressedProgram {
+ protected:
+  StatusSession() : press::PressedProgram("status") {}
+};
+
+TEST_F(StatusSession, TheStatusLineTellsTheUnitsSizeOverTheNavigator) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Show_Document();
+  Phase(PAINT_PHASE);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(EmptyRect(programshot::Custom_Rect(CUSTOM_STATUS)));
+  ASSERT_TRUE(press::Run_Lines(labelsession::Menu(MENU_VIEW + 2) + "wait 5\n", Do_Idle));
+  const Rect status = programshot::Custom_Rect(CUSTOM_STATUS), nav = programshot::Custom_Rect(CUSTOM_NAV);
+  ASSERT_FALSE(EmptyRect(status)) << "Show Coordinates shows the status line";
+  ASSERT_FALSE(EmptyRect(nav));
+  const Rect unit = g_doc.up->paintbounds;
+  const std::string size = std::to_string(unit.right - unit.left) + " x " + std::to_string(unit.bottom - unit.top);
+  const Point in_view = programshot::Middle(gs.views[0].bounds);
+  Point cell;
+  ScreenToCell(1, in_view, cell);
+  const struct {
+    Point at;
+    std::string says;
+  } cases[] = {{programshot::Middle(nav), size},
+               {in_view, "(" + std::to_string(cell.h) + ", " + std::to_string(cell.v) + ")"}};
+  std::vector<uint32> last;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    ASSERT_TRUE(press::Run_Lines("move " + programshot::At(c.at) + "\nwait 20\n", Do_Idle));
+    EXPECT_EQ(std::string(t.status_lines[0].ss), c.says);
+    int32 w = 0, h = 0;
+    const std::vector<uint32> px = press::Window_Pixels(w, h);
+    int black = 0;
+    std::vector<uint32> line;
+    for (int y = status.top; y < status.bottom; ++y)
+      for (int x = status.left; x < status.right; ++x) {
+        line.push_back(programshot::Px(px, w, x, y));
+        black += line.back() == 0 ? 1 : 0;
+      }
+    EXPECT_GT(black, 20) << "no letters on the status line";
+    EXPECT_NE(line, last) << "the status line shows what it showed before";
+    last = line;
+  }
+}
 }  // namespace

@@ -520,6 +520,43 @@ TEST_F(TextPhaseKeysEndToEnd, TypedKeysMakeATextAndTheCommandKeysStayCommands) {
       << "the new text stands clear of the old one";
 }
 
+// With the panels hidden (Hide Everything, Ctrl+E) a letter typed in the
+// text phase starts no text: the program says how to bring the menus back
+// (alert 26), and Escape does it, the window as it was before; the project
+// saved then holds its one text.
+TEST_F(TextPhaseKeysEndToEnd, WithThePanelsHiddenALetterAsksForEscape) {
+  int32 omx = 0;
+  std::vector<Point> at;
+  Write_Text_Project(omx, at);
+  if (HasFatalFailure()) return;
+  doctests::Close_Document();
+  const std::string shots = Shots_Dir();
+  const std::string shown = shots + "17-panels-shown.png", back = shots + "18-panels-back-after-escape.png";
+  fs::remove(shown);
+  fs::remove(back);
+  std::ostringstream s;
+  s << "wait 30\n"
+    << labelsession::Open_Project(project_) << Menu(PANEL_PHASE + TEXT_PHASE) << "wait 20\nsnapshot " << shown
+    << "\nkey Ctrl+E\nwait 10\nanswer alert 1\nkey q\nwait 10\nkey Escape\nwait 20\nsnapshot " << back
+    << "\nkey Ctrl+S\nwait 10\nquit\n";
+  std::string err;
+  Run_Ended(s.str(), err);
+  if (HasFatalFailure()) return;
+  const size_t alert = err.find("alert 26: Press the ESC key to restore the menus.");
+  EXPECT_NE(alert, std::string::npos) << err;
+  EXPECT_EQ(err.find("alert"), alert) << "one alert, the hint: " << err;
+  std::vector<uint32> a, b;
+  int32 wa = 0, ha = 0, wb = 0, hb = 0;
+  std::string why;
+  ASSERT_TRUE(Host_Read_PNG(shown, a, wa, ha, why)) << why;
+  ASSERT_TRUE(Host_Read_PNG(back, b, wb, hb, why)) << why;
+  EXPECT_TRUE(wa == wb && ha == hb && a == b) << "Escape brought back the window as it was (" << shown << ", " << back
+                                              << ")";
+  const std::vector<const a_om_rec*> texts = Saved_Texts();
+  ASSERT_EQ(texts.size(), 1u) << "the letter made a text";
+  EXPECT_EQ(Chars_Of(*texts[0]), u"Velmor label");
+}
+
 // Text typed on the label is a change of the document from the first key,
 // whether its edit is still open or was left by a click on another phase,
 // and whether the text is new or was there: every way of leaving the
