@@ -16,8 +16,10 @@
 #include "platform/PixMaps.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
+#include "platform/SysDlog.h"
 #include "platform/SysIONav.h"
 #include "platform/SysLoop.h"
+#include "platform/SysPrint.h"
 #include "platform/SysSound.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
@@ -322,7 +324,7 @@ void Export_Project(a_file_format format) {
 
 namespace {
 
-constexpr int16 kPreviewItem = 2222;
+constexpr int16 kPreviewItem = NAV_PREVIEW_ITEM;
 
 struct a_file_preview {
   FSSpec spec;     // the file looked at last
@@ -347,6 +349,10 @@ void Set_FilePreview_Path(const FSSpec& spec, bool8 quiet) {
   if (spec.vRefNum == g_preview.spec.vRefNum && spec.parID == g_preview.spec.parID &&
       std::strncmp(spec.name, g_preview.spec.name, sizeof spec.name) == 0)
     return;
+  if (g_preview.dialog != nullptr) {
+    const std::string name = File_Name(spec);
+    SetDialogStr(g_preview.dialog, int16(g_preview.item + 1), CStrSpan(name.c_str(), name.size() + 1));
+  }
   g_preview.spec = spec;
   Set_FilePreview_Null();
   if (spec.name[0] != 0 && !quiet) (void)Scan_DISC_Preview(spec, g_preview.pix);
@@ -363,6 +369,13 @@ void FilePreview_Draw(const Rect& box) {
   if (!EmptyRect(fit)) Pix_To_Port(&g_preview.pix, Get_GWorld(), g_preview.pix.bounds, fit, srcCopy, nullptr);
 }
 
+// The preview item's drawing procedure.
+void Get_Hook_Draw(HWND dialog, int16 item) {
+  Rect box{};
+  GetDialogItemBounds(dialog, item, box);
+  FilePreview_Draw(box);
+}
+
 }  // namespace
 
 int16 Get_Hook(int16 item, HWND dialog, int16 message) {
@@ -372,11 +385,24 @@ int16 Get_Hook(int16 item, HWND dialog, int16 message) {
       g_preview.spec = FSSpec{};
       g_preview.dialog = dialog;
       g_preview.item = kPreviewItem;
+      SetDialogUserItem(dialog, kPreviewItem, Get_Hook_Draw);
       break;
     case -2:
       Set_FilePreview_Null();
+      g_preview.spec = FSSpec{};
       g_preview.dialog = nullptr;
       break;
+    case 100: {
+      // A project selected shows its preview; anything else none.
+      FSSpec spec{};
+      OSType creator = 0, type = 0;
+      uint16 flags = 0;
+      if (Ask_Get_Selection(spec) && File_GetInfo(spec, creator, type, flags) && Is_Document_Type(type))
+        Set_FilePreview_Path(spec, false);
+      else
+        Set_FilePreview_Path(FSSpec{}, false);
+      break;
+    }
     default:
       break;
   }
