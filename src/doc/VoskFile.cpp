@@ -208,9 +208,12 @@ bool8 Do_File_Print(const FSSpec& path, std::string& why) {
   // does (alert 48).
   const bool8 none_marked = Is_Null_Print();
   const bool8 printed = Print_Doc();
-  if (!printed)
-    why = none_marked ? "no unit is marked for printing"
-                      : "the job was not printed (no printer, refused, cancelled or not delivered)";
+  if (!printed) {
+    const std::string failure = Print_Failure_Reason();
+    if (none_marked) why = "no unit is marked for printing";
+    else if (!failure.empty()) why = failure;
+    else why = "the job was not printed (no printer, refused, cancelled or not delivered)";
+  }
   Doc_Dispose();
   return printed;
 }
