@@ -117,9 +117,10 @@ void Shell_Message(const char* text, const std::string& caption) {
   std::fflush(stderr);
 }
 
-bool8 To_Path(const std::string& name, FSSpec& path) {
-  return Name_To_Path(0, CStrSpan(name.c_str(), name.size() + 1), path);
-}
+// A file named on the command line, as a complete path: a relative name is
+// taken from the folder the program was started in, so that the document
+// (and the recent files) name the same file wherever the program runs next.
+bool8 To_Path(const std::string& name, FSSpec& path) { return Full_Path_From_Text(path, name.c_str()); }
 
 // The file a print run prints, for its messages.
 std::string g_print_run_name;

@@ -60,6 +60,11 @@ void SysIO_Init();
 // Sets a path record from a text (volume and parent 0). False, with an empty
 // name, when the text does not fit.
 bool8 Path_From_Text(FSSpec& path, const char* text);
+// The same for a name the user typed or passed: a relative name is taken
+// from the working folder, and "." and ".." are resolved (the folders as
+// the system finds them, links followed), so the record holds the complete
+// path of the file meant.
+bool8 Full_Path_From_Text(FSSpec& path, const char* text);
 
 // Opening, creating, closing. File_Open gives the null handle for a missing
 // file, a folder, or a file another handle holds against this access: reading
