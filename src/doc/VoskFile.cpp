@@ -41,6 +41,7 @@ constexpr int16 PROMPT_OPEN = 1;
 constexpr int16 PROMPT_CLOSE = 3;
 constexpr int16 PROMPT_QUIT = 4;
 constexpr int16 PROMPT_REVERT = 5;
+constexpr int16 PROMPT_CHANGED_ON_DISK = 7;
 
 // Answers of Confirm_Msg.
 constexpr int16 ANSWER_YES = 0;
@@ -69,6 +70,38 @@ bool Ends_With_NoCase(const std::string& s, const char* suffix) {
     if (c != suffix[i]) return false;
   }
   return true;
+}
+
+// The project file as this document last knew it: when it was read or
+// written. A save over a file that has changed since (another copy of the
+// program saved it, say) asks first.
+struct a_known_file {
+  bool8 known = false;
+  FSSpec path{};
+  a_file_stamp stamp{};
+};
+a_known_file g_known;
+
+void Know_File(const FSSpec& path, bool8 known, const a_file_stamp& stamp) {
+  g_known.known = known;
+  g_known.path = path;
+  g_known.stamp = stamp;
+}
+
+void Forget_File() { g_known = a_known_file{}; }
+
+bool8 Same_Path(const FSSpec& a, const FSSpec& b) {
+  return std::strncmp(a.name, b.name, sizeof a.name) == 0;
+}
+
+// TRUE when the document may be written over the file at path: the file is
+// as the document last knew it (or gone), or the user says to save over the
+// changes made to it meanwhile.
+bool8 May_Write_Over(const FSSpec& path) {
+  if (!g_known.known || !Same_Path(g_known.path, path)) return true;
+  a_file_stamp now{};
+  if (!File_GetStamp(path, now) || now == g_known.stamp) return true;
+  return Confirm_Msg(DLOG_ALERT2, PROMPT_CHANGED_ON_DISK, STR_SAVE, STR_CANCEL, 0) == ANSWER_YES;
 }
 
 void Show_Name() {
@@ -107,6 +140,7 @@ bool8 May_Leave_Document(int16 prompt) {
 
 void Close_Document() {
   if (!g_doc.doc_open) return;
+  Forget_File();
   Doc_Dispose();
   Doc_Name_Changed(CStrSpan("", 1));
 }
@@ -135,7 +169,13 @@ void Do_File_Open2(const FSSpec& path) {
 }
 
 void Do_File_Open3(bool8 is_template, const FSSpec& path) {
+  // The file is looked at before it is read: a change made while it is
+  // read counts as a change.
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
   if (!Read_Path(path, is_template)) return;
+  if (is_template) Forget_File();
+  else Know_File(path, stamped, stamp);
   Show_Name();
   if (!is_template) Recent_Add_Path(path);
 }
@@ -152,7 +192,13 @@ void Do_File_Revert() {
   }
   if (Confirm_Msg(DLOG_ALERT2, PROMPT_REVERT, STR_REVERT, STR_DONT_REVERT, 0) != ANSWER_YES) return;
   // A file that no longer reads leaves the document as it is.
-  if (Read_Path(g_doc.doc_path, false)) Mark_Unchanged();
+  const FSSpec path = g_doc.doc_path;
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
+  if (Read_Path(path, false)) {
+    Know_File(path, stamped, stamp);
+    Mark_Unchanged();
+  }
 }
 
 void Do_File_Quit() {
@@ -238,6 +284,9 @@ bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
     OK_Alert(false, STR_CANT_SAVE);
     return false;
   }
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
+  Know_File(path, stamped, stamp);
   Recent_Add_Path(path);
   Mark_Unchanged();
   History_Flush();
@@ -248,6 +297,8 @@ bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
 bool8 Do_File_Save() {
   if (!g_doc.doc_open) return false;
   if (g_doc.doc_new) return Do_File_SaveAs();
+  // Cancel leaves the file as it is now and the document changed.
+  if (!May_Write_Over(g_doc.doc_path)) return false;
   return Doc_Write(FMT_DISC, g_doc.doc_path);
 }
 

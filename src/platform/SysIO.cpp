@@ -296,6 +296,19 @@ bool8 File_GetDate(const FSSpec& path, a_datetime_rec& datetime) {
   return true;
 }
 
+bool8 File_GetStamp(const FSSpec& path, a_file_stamp& stamp) {
+  stamp = a_file_stamp{};
+  const char* name = Name_Of(path);
+  struct stat st {};
+  if (name == nullptr || name[0] == 0 || ::stat(name, &st) != 0) return false;
+  stamp.dev = uint64(st.st_dev);
+  stamp.ino = uint64(st.st_ino);
+  stamp.size = int64(st.st_size);
+  stamp.mtime_sec = int64(st.st_mtim.tv_sec);
+  stamp.mtime_nsec = int64(st.st_mtim.tv_nsec);
+  return true;
+}
+
 // Linux has no hidden attribute (a leading dot is part of the name, and
 // renaming would change the caller's path), so hiding is reported as not
 // done. "Normal" attributes mean writable, as clearing read-only does.
