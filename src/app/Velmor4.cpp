@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/VoskDef.h"
+#include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
 #include "doc/VoskFile.h"
 #include "doc/VoskFunc.h"
@@ -64,6 +65,7 @@
 #include "platform/SysMem.h"
 #include "platform/SysTimer.h"
 #include "platform/SysTrack.h"
+#include "platform/SysUnicode.h"
 #include "platform/SysVideo.h"
 #include "platform/SysVol.h"
 #include "platform/SysWin.h"
@@ -115,8 +117,29 @@ void Shell_Message(const char* text, const std::string& caption) {
   std::fflush(stderr);
 }
 
-bool8 To_Path(const std::string& name, FSSpec& path) {
-  return Name_To_Path(0, CStrSpan(name.c_str(), name.size() + 1), path);
+// A file named on the command line, as a complete path: a relative name is
+// taken from the folder the program was started in, so that the document
+// (and the recent files) name the same file wherever the program runs next.
+bool8 To_Path(const std::string& name, FSSpec& path) { return Full_Path_From_Text(path, name.c_str()); }
+
+// The file a print run prints, for its messages.
+std::string g_print_run_name;
+
+std::string UText(CUStrSpan text) {
+  char out[1024] = {};
+  UTF16_To_UTF8(text, StrSpan(out, sizeof out));
+  return std::string(out);
+}
+
+// A print run asks nothing: a font of the file that is not installed is
+// printed in the first font at once, as leaving the question with Escape
+// would, and standard error says so.
+uint32 Print_Run_Font_Subst(const PixMap&, CUStrSpan name) {
+  uStr255 first{};
+  FontX_To_Name(1, first);
+  Shell_Message("font not installed", g_print_run_name + ": " + UText(name) + " (printed in " +
+                                          UText(CUStrSpan(first, 256)) + ")");
+  return 0;
 }
 
 // A print run of the command line: prints the file named name (its path
@@ -125,8 +148,16 @@ bool8 To_Path(const std::string& name, FSSpec& path) {
 void Shell_Print(const std::string& name, const FSSpec& path, bool8 made) {
   info_is_cmdline = true;  // no print dialog
   std::string why;
-  if (!made) why = std::strerror(ENAMETOOLONG);
-  else if (Do_File_Print(path, why)) return;
+  if (!made) {
+    why = std::strerror(ENAMETOOLONG);
+  } else {
+    g_print_run_name = name;
+    const a_font_remap_proc ask = g_ask_font_remap_proc;
+    g_ask_font_remap_proc = Print_Run_Font_Subst;
+    const bool8 printed = Do_File_Print(path, why);
+    g_ask_font_remap_proc = ask;
+    if (printed) return;
+  }
   if (why.empty()) why = "nothing could be printed";
   Shell_Message("nothing printed", name + ": " + why);
   g_shell_status = kExitNothingPrinted;

@@ -16,8 +16,10 @@
 #include "platform/PixMaps.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
+#include "platform/SysDlog.h"
 #include "platform/SysIONav.h"
 #include "platform/SysLoop.h"
+#include "platform/SysPrint.h"
 #include "platform/SysSound.h"
 #include "platform/SysWin.h"
 #include "platform/VoskDef.h"
@@ -39,6 +41,7 @@ constexpr int16 PROMPT_OPEN = 1;
 constexpr int16 PROMPT_CLOSE = 3;
 constexpr int16 PROMPT_QUIT = 4;
 constexpr int16 PROMPT_REVERT = 5;
+constexpr int16 PROMPT_CHANGED_ON_DISK = 7;
 
 // Answers of Confirm_Msg.
 constexpr int16 ANSWER_YES = 0;
@@ -67,6 +70,38 @@ bool Ends_With_NoCase(const std::string& s, const char* suffix) {
     if (c != suffix[i]) return false;
   }
   return true;
+}
+
+// The project file as this document last knew it: when it was read or
+// written. A save over a file that has changed since (another copy of the
+// program saved it, say) asks first.
+struct a_known_file {
+  bool8 known = false;
+  FSSpec path{};
+  a_file_stamp stamp{};
+};
+a_known_file g_known;
+
+void Know_File(const FSSpec& path, bool8 known, const a_file_stamp& stamp) {
+  g_known.known = known;
+  g_known.path = path;
+  g_known.stamp = stamp;
+}
+
+void Forget_File() { g_known = a_known_file{}; }
+
+bool8 Same_Path(const FSSpec& a, const FSSpec& b) {
+  return std::strncmp(a.name, b.name, sizeof a.name) == 0;
+}
+
+// TRUE when the document may be written over the file at path: the file is
+// as the document last knew it (or gone), or the user says to save over the
+// changes made to it meanwhile.
+bool8 May_Write_Over(const FSSpec& path) {
+  if (!g_known.known || !Same_Path(g_known.path, path)) return true;
+  a_file_stamp now{};
+  if (!File_GetStamp(path, now) || now == g_known.stamp) return true;
+  return Confirm_Msg(DLOG_ALERT2, PROMPT_CHANGED_ON_DISK, STR_SAVE, STR_CANCEL, 0) == ANSWER_YES;
 }
 
 void Show_Name() {
@@ -105,6 +140,7 @@ bool8 May_Leave_Document(int16 prompt) {
 
 void Close_Document() {
   if (!g_doc.doc_open) return;
+  Forget_File();
   Doc_Dispose();
   Doc_Name_Changed(CStrSpan("", 1));
 }
@@ -133,7 +169,13 @@ void Do_File_Open2(const FSSpec& path) {
 }
 
 void Do_File_Open3(bool8 is_template, const FSSpec& path) {
+  // The file is looked at before it is read: a change made while it is
+  // read counts as a change.
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
   if (!Read_Path(path, is_template)) return;
+  if (is_template) Forget_File();
+  else Know_File(path, stamped, stamp);
   Show_Name();
   if (!is_template) Recent_Add_Path(path);
 }
@@ -150,7 +192,13 @@ void Do_File_Revert() {
   }
   if (Confirm_Msg(DLOG_ALERT2, PROMPT_REVERT, STR_REVERT, STR_DONT_REVERT, 0) != ANSWER_YES) return;
   // A file that no longer reads leaves the document as it is.
-  if (Read_Path(g_doc.doc_path, false)) Mark_Unchanged();
+  const FSSpec path = g_doc.doc_path;
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
+  if (Read_Path(path, false)) {
+    Know_File(path, stamped, stamp);
+    Mark_Unchanged();
+  }
 }
 
 void Do_File_Quit() {
@@ -206,9 +254,12 @@ bool8 Do_File_Print(const FSSpec& path, std::string& why) {
   // does (alert 48).
   const bool8 none_marked = Is_Null_Print();
   const bool8 printed = Print_Doc();
-  if (!printed)
-    why = none_marked ? "no unit is marked for printing"
-                      : "the job was not printed (no printer, refused, cancelled or not delivered)";
+  if (!printed) {
+    const std::string failure = Print_Failure_Reason();
+    if (none_marked) why = "no unit is marked for printing";
+    else if (!failure.empty()) why = failure;
+    else why = "the job was not printed (no printer, refused, cancelled or not delivered)";
+  }
   Doc_Dispose();
   return printed;
 }
@@ -233,6 +284,9 @@ bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
     OK_Alert(false, STR_CANT_SAVE);
     return false;
   }
+  a_file_stamp stamp{};
+  const bool8 stamped = File_GetStamp(path, stamp);
+  Know_File(path, stamped, stamp);
   Recent_Add_Path(path);
   Mark_Unchanged();
   History_Flush();
@@ -243,6 +297,8 @@ bool8 Doc_Write(int16 /*format*/, const FSSpec& path) {
 bool8 Do_File_Save() {
   if (!g_doc.doc_open) return false;
   if (g_doc.doc_new) return Do_File_SaveAs();
+  // Cancel leaves the file as it is now and the document changed.
+  if (!May_Write_Over(g_doc.doc_path)) return false;
   return Doc_Write(FMT_DISC, g_doc.doc_path);
 }
 
@@ -322,7 +378,7 @@ void Export_Project(a_file_format format) {
 
 namespace {
 
-constexpr int16 kPreviewItem = 2222;
+constexpr int16 kPreviewItem = NAV_PREVIEW_ITEM;
 
 struct a_file_preview {
   FSSpec spec;     // the file looked at last
@@ -347,6 +403,10 @@ void Set_FilePreview_Path(const FSSpec& spec, bool8 quiet) {
   if (spec.vRefNum == g_preview.spec.vRefNum && spec.parID == g_preview.spec.parID &&
       std::strncmp(spec.name, g_preview.spec.name, sizeof spec.name) == 0)
     return;
+  if (g_preview.dialog != nullptr) {
+    const std::string name = File_Name(spec);
+    SetDialogStr(g_preview.dialog, int16(g_preview.item + 1), CStrSpan(name.c_str(), name.size() + 1));
+  }
   g_preview.spec = spec;
   Set_FilePreview_Null();
   if (spec.name[0] != 0 && !quiet) (void)Scan_DISC_Preview(spec, g_preview.pix);
@@ -363,6 +423,13 @@ void FilePreview_Draw(const Rect& box) {
   if (!EmptyRect(fit)) Pix_To_Port(&g_preview.pix, Get_GWorld(), g_preview.pix.bounds, fit, srcCopy, nullptr);
 }
 
+// The preview item's drawing procedure.
+void Get_Hook_Draw(HWND dialog, int16 item) {
+  Rect box{};
+  GetDialogItemBounds(dialog, item, box);
+  FilePreview_Draw(box);
+}
+
 }  // namespace
 
 int16 Get_Hook(int16 item, HWND dialog, int16 message) {
@@ -372,11 +439,24 @@ int16 Get_Hook(int16 item, HWND dialog, int16 message) {
       g_preview.spec = FSSpec{};
       g_preview.dialog = dialog;
       g_preview.item = kPreviewItem;
+      SetDialogUserItem(dialog, kPreviewItem, Get_Hook_Draw);
       break;
     case -2:
       Set_FilePreview_Null();
+      g_preview.spec = FSSpec{};
       g_preview.dialog = nullptr;
       break;
+    case 100: {
+      // A project selected shows its preview; anything else none.
+      FSSpec spec{};
+      OSType creator = 0, type = 0;
+      uint16 flags = 0;
+      if (Ask_Get_Selection(spec) && File_GetInfo(spec, creator, type, flags) && Is_Document_Type(type))
+        Set_FilePreview_Path(spec, false);
+      else
+        Set_FilePreview_Path(FSSpec{}, false);
+      break;
+    }
     default:
       break;
   }

@@ -158,9 +158,35 @@ struct Fd {
   int32 filter = 0;
   int32 row_h = 16;
   bool setting_name = false;
+  bool previewing = false;    // the preview has heard the start
+  std::string preview_path;   // the file the preview last heard of
 };
 
 Fd* Fd_Of_List(HWND list) { return reinterpret_cast<Fd*>(GetWindowLongPtr(list, 0)); }
+
+bool Has_Preview(const HostFileDialogParams& p) {
+  return p.mode == HOST_FD_OPEN && !p.preview_class.empty() && p.on_preview != nullptr;
+}
+
+// Tells the preview of the file selected now: the one file selected, "" for
+// none, a folder or several; only when that changed.
+void Tell_Preview(Fd& fd) {
+  if (!fd.previewing) return;
+  std::string path;
+  int32 files = 0;
+  for (int32 i = 0; i < int32(fd.entries.size()); ++i) {
+    if (!fd.sel[size_t(i)]) continue;
+    const HostFileEntry& e = fd.entries[size_t(i)];
+    if (e.is_dir || ++files > 1) {
+      path.clear();
+      break;
+    }
+    path = Host_File_Join(fd.folder, e.name);
+  }
+  if (path == fd.preview_path) return;
+  fd.preview_path = path;
+  fd.p->on_preview(fd.dlg, HOST_FD_PREVIEW_SELECT, path, fd.p->preview_data);
+}
 
 void Set_Error(Fd& fd, const std::string& text) { SetDlgItemTextA(fd.dlg, kHostFdError, text.c_str()); }
 
@@ -209,6 +235,7 @@ void Ensure_Visible(Fd& fd, int32 ix) {
 // several), or in the folder browser the folder chosen.
 void Selection_Changed(Fd& fd) {
   InvalidateRect(fd.list, nullptr, true);
+  Tell_Preview(fd);
   std::vector<std::string> names;
   for (int32 i = 0; i < Count(fd); ++i) {
     if (!fd.sel[size_t(i)]) continue;
@@ -265,6 +292,7 @@ bool Go_Folder(Fd& fd, const std::string& target, bool initial) {
   SetDlgItemTextA(fd.dlg, kHostFdPath, fd.folder.c_str());
   Update_Scroll(fd);
   InvalidateRect(fd.list, nullptr, true);
+  Tell_Preview(fd);
   if (ok) Set_Error(fd, "");
   else Set_Error(fd, err);
   return ok;
@@ -666,6 +694,10 @@ void Init_Dialog(Fd& fd, HWND hdlg) {
   if (start.empty() && !g_last_folder.empty() && Host_Is_Dir(g_last_folder.c_str())) start = g_last_folder;
   if (start.empty()) start = Documents();
   if (start[0] != '/') start = Resolve(Working_Dir(), start);
+  if (Has_Preview(p)) {
+    fd.previewing = true;
+    p.on_preview(hdlg, HOST_FD_PREVIEW_START, std::string(), p.preview_data);
+  }
   Go_Folder(fd, start, true);
   SetDlgItemTextA(hdlg, kHostFdName, name.c_str());
   HWND edit = GetDlgItem(hdlg, kHostFdName);
@@ -726,7 +758,16 @@ HostDlgTemplate Make_Template(const HostFileDialogParams& p) {
   t.items.push_back({"EDIT", kHostFdPath, "", 74, 8, 322, 24, tab | WS_GROUP | ES_AUTOHSCROLL});
   t.items.push_back({"BUTTON", kHostFdUp, "Up", 404, 8, 56, 24, tab | BS_PUSHBUTTON});
   t.items.push_back({"BUTTON", kHostFdHome, "Home", 468, 8, 62, 24, tab | BS_PUSHBUTTON});
-  t.items.push_back({kListClass, kHostFdList, "", 10, 40, 520, 240, tab | WS_BORDER});
+  if (Has_Preview(p)) {
+    // The list leaves room on its right for the preview and the name under it.
+    const int32 px = 530 - kHostFdPreviewWidth;
+    t.items.push_back({kListClass, kHostFdList, "", 10, 40, px - 20, 240, tab | WS_BORDER});
+    t.items.push_back({p.preview_class, p.preview_id, "", px, 40, kHostFdPreviewWidth, kHostFdPreviewHeight, vis});
+    t.items.push_back({"STATIC", p.preview_id + 1, "", px, 44 + kHostFdPreviewHeight, kHostFdPreviewWidth,
+                       280 - 44 - kHostFdPreviewHeight, vis | SS_LEFT});
+  } else {
+    t.items.push_back({kListClass, kHostFdList, "", 10, 40, 520, 240, tab | WS_BORDER});
+  }
   const bool folder = p.mode == HOST_FD_FOLDER;
   t.items.push_back({"STATIC", -1, folder ? "Folder name:" : "File name:", 10, 294, 90, 20, vis | SS_LEFTNOWORDWRAP});
   t.items.push_back({"EDIT", kHostFdName, "", 104, 290, 426, 24, tab | ES_AUTOHSCROLL});
@@ -913,8 +954,9 @@ bool Host_File_Dialog(const HostFileDialogParams& params, HostFileDialogResult& 
     out = HostFileDialogResult{};
     return false;
   }
-  // Nobody to ask: an unattended run never waits for a dialog.
-  if (Host_Backend_Kind() != HostBackendKind::SDL && !params.show_headless) return false;
+  // Nobody to ask: an unattended run never waits for a dialog. A script
+  // with commands left drives it as it drives any dialog.
+  if (Host_Backend_Kind() != HostBackendKind::SDL && !params.show_headless && !Host_Script_Active()) return false;
   Host_Controls_Init();
   Register_List_Class();
   Fd fd;
@@ -923,6 +965,7 @@ bool Host_File_Dialog(const HostFileDialogParams& params, HostFileDialogResult& 
   fd.filter = std::clamp<int32>(params.filter_index, 0, std::max<int32>(0, int32(params.filters.size()) - 1));
   const HostDlgTemplate t = Make_Template(params);
   const intptr_t r = DialogBoxIndirectParam(nullptr, &t, params.owner, Fd_Proc, reinterpret_cast<LPARAM>(&fd));
+  if (fd.previewing) params.on_preview(nullptr, HOST_FD_PREVIEW_END, std::string(), params.preview_data);
   if (r != IDOK || out.paths.empty()) {
     out = HostFileDialogResult{};
     return false;

@@ -28,7 +28,13 @@
 // then finished like a typed one, and replacing an existing file still asks
 // for confirmation (scripted by `answer alert 1` = replace, 2 = cancel). On
 // the headless backend (or with no backend) a dialog without an answer is
-// cancelled without being shown.
+// shown while a script still has commands for it (its keys and clicks go to
+// the dialog, `answer alert 1` presses OK and 2 Cancel), as every dialog
+// is; with no script left it is cancelled without being shown.
+//
+// An open dialog may show a preview of the file selected: an item of the
+// caller's window class right of the list, and a text line under it, which
+// the caller paints as it hears of the selection (`on_preview`).
 #pragma once
 
 #include <string>
@@ -48,6 +54,14 @@ struct HostFileFilter {
   std::vector<std::string> patterns;
 };
 
+// What the preview of an open dialog hears (on_preview's message).
+constexpr int32 HOST_FD_PREVIEW_START = -1;    // the dialog's items are made
+constexpr int32 HOST_FD_PREVIEW_END = -2;      // the dialog has ended
+constexpr int32 HOST_FD_PREVIEW_SELECT = 100;  // a new selection: path the one file selected, else ""
+// The preview item's size.
+constexpr int32 kHostFdPreviewWidth = 140;
+constexpr int32 kHostFdPreviewHeight = 190;
+
 struct HostFileDialogParams {
   HostFileDialogMode mode = HOST_FD_OPEN;
   HWND owner = nullptr;
@@ -66,6 +80,15 @@ struct HostFileDialogParams {
   // format's suffix) before it is checked for existence; may be NIL.
   std::string (*finish_name)(const std::string& path, int32 filter, void* data) = nullptr;
   void* finish_data = nullptr;
+  // Open: a preview right of the list, an item of the window class
+  // preview_class ("" for none) with id preview_id, kHostFdPreviewWidth x
+  // kHostFdPreviewHeight, and under it a text line with id preview_id + 1.
+  // on_preview hears the dialog's start, each change of the selection and
+  // its end (HOST_FD_PREVIEW_...); the dialog window is NIL at the end.
+  std::string preview_class;
+  int32 preview_id = 0;
+  void (*on_preview)(HWND dialog, int32 message, const std::string& path, void* data) = nullptr;
+  void* preview_data = nullptr;
   // Tests: show the dialog even on the headless backend, and run on_show
   // once it stands (with the dialog window); a queued `answer alert N` then
   // presses item N of it (IDOK, IDCANCEL), and the dialog cancels when

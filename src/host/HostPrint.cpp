@@ -1125,12 +1125,14 @@ int32 EndPage(HDC dc) {
     HostImageSource src{s.bits, s.width, s.height, size_t(s.stride), uint32(j->dpi_x)};
     auto bytes = std::make_shared<std::vector<uint8>>();
     if (Host_Encode_PNG(src, false, *bytes) != 0) {
+      g_last_outcome.error = ENOMEM;
       Discard(*j, JobState::Failed);
       return SP_ERROR;
     }
     for (int32 c = 0; c < (j->printer.is_file ? j->copies : 1); ++c) j->png_pages.push_back(bytes);
   } else {
     if (!Take_Drawing(*j)) {
+      g_last_outcome.error = ENOMEM;
       Discard(*j, JobState::Failed);
       return SP_ERROR;
     }
@@ -1158,6 +1160,8 @@ int32 EndPage(HDC dc) {
     // The ops stay until the next page: a look at the page (Host_Printer_Page)
     // still makes its tiles with the pictures.
     if (!ok || j->write_failed || pdf.Failed()) {
+      // Why the page was not written (the disk full, the file too large).
+      g_last_outcome.error = j->write_errno != 0 ? j->write_errno : EIO;
       Discard(*j, JobState::Failed);
       return SP_ERROR;
     }

@@ -1,7 +1,12 @@
 #include "platform/SysIO.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -49,9 +54,77 @@ constexpr Suffix_Type kSuffixTypes[] = {
     {".CD4", FourCC("DISC")},
 };
 
+// The folder the program runs in; "" when it cannot be told.
+std::string Working_Folder() {
+  std::vector<char> buf(4096);
+  for (int tries = 0; tries < 6; ++tries) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) return std::string(buf.data());
+    if (errno != ERANGE) break;
+    buf.resize(buf.size() * 2);
+  }
+  return std::string();
+}
+
+// An absolute path with "." and ".." taken out and doubled "/" merged, by
+// its text alone.
+std::string Tidy_Path(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    const std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? std::string("/") : out;
+}
+
+// The folder as the system finds it (links followed); "" when it cannot.
+std::string Real_Folder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return std::string();
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 }  // namespace
 
 void SysIO_Init() { Calc_Boot_Dir(boot_directory); }
+
+bool8 Full_Path_From_Text(FSSpec& path, const char* text) {
+  std::string full = text != nullptr ? text : "";
+  if (!full.empty() && full[0] != '/') {
+    const std::string cwd = Working_Folder();
+    if (!cwd.empty()) full = cwd + "/" + full;
+  }
+  if (!full.empty() && full[0] == '/') {
+    // The folder part is resolved as the system resolves it, so that
+    // "link/../x" names the file the system would open; the file's own name
+    // stays as given (a link keeps its name). A folder that does not exist
+    // is tidied by its text.
+    std::string tidy = Tidy_Path(full);
+    while (full.size() > 1 && full.back() == '/') full.pop_back();
+    const size_t slash = full.find_last_of('/');
+    const std::string leaf = full.substr(slash + 1);
+    if (leaf != "." && leaf != "..") {
+      const std::string folder = Real_Folder(slash == 0 ? std::string("/") : full.substr(0, slash));
+      if (!folder.empty()) tidy = (folder == "/" ? std::string() : folder) + "/" + leaf;
+    } else {
+      const std::string whole = Real_Folder(full);
+      if (!whole.empty()) tidy = whole;
+    }
+    full = tidy;
+  }
+  return Path_From_Text(path, full.c_str());
+}
 
 bool8 Path_From_Text(FSSpec& path, const char* text) {
   path.vRefNum = 0;
@@ -220,6 +293,19 @@ bool8 File_GetDate(const FSSpec& path, a_datetime_rec& datetime) {
   datetime.minute = int16(tm.tm_min);
   datetime.second = int16(tm.tm_sec > 59 ? 59 : tm.tm_sec);
   datetime.dayOfWeek = int16(tm.tm_wday);
+  return true;
+}
+
+bool8 File_GetStamp(const FSSpec& path, a_file_stamp& stamp) {
+  stamp = a_file_stamp{};
+  const char* name = Name_Of(path);
+  struct stat st {};
+  if (name == nullptr || name[0] == 0 || ::stat(name, &st) != 0) return false;
+  stamp.dev = uint64(st.st_dev);
+  stamp.ino = uint64(st.st_ino);
+  stamp.size = int64(st.st_size);
+  stamp.mtime_sec = int64(st.st_mtim.tv_sec);
+  stamp.mtime_nsec = int64(st.st_mtim.tv_nsec);
   return true;
 }
 

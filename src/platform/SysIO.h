@@ -60,6 +60,11 @@ void SysIO_Init();
 // Sets a path record from a text (volume and parent 0). False, with an empty
 // name, when the text does not fit.
 bool8 Path_From_Text(FSSpec& path, const char* text);
+// The same for a name the user typed or passed: a relative name is taken
+// from the working folder, and "." and ".." are resolved (the folders as
+// the system finds them, links followed), so the record holds the complete
+// path of the file meant.
+bool8 Full_Path_From_Text(FSSpec& path, const char* text);
 
 // Opening, creating, closing. File_Open gives the null handle for a missing
 // file, a folder, or a file another handle holds against this access: reading
@@ -100,6 +105,19 @@ bool8 File_GetInfo2(CStrSpan name, OSType& file_creator, OSType& file_type, uint
 bool8 File_GetInfo(const FSSpec& file, OSType& file_creator, OSType& file_type, uint16& file_flags);
 // Last-write time in local time; dayOfWeek counts from Sunday = 0.
 bool8 File_GetDate(const FSSpec& path, a_datetime_rec& datetime);
+// What tells one state of a file from another: the file it is (device and
+// inode), its size and its last change to the nanosecond. A file saved by
+// replacing it gets a new inode; one written in place a new time.
+struct a_file_stamp {
+  uint64 dev = 0;
+  uint64 ino = 0;
+  int64 size = 0;
+  int64 mtime_sec = 0;
+  int64 mtime_nsec = 0;
+  bool operator==(const a_file_stamp&) const = default;
+};
+// FALSE when the file cannot be looked at (missing, no permission).
+bool8 File_GetStamp(const FSSpec& path, a_file_stamp& stamp);
 bool8 File_SetFlags(const FSSpec& file, uint16 targ_flags);
 // TRUE when filename is longer than suffix and ends with it, letters compared
 // without regard to case.

@@ -20,6 +20,7 @@ bool8 g_hook_init = false;
 FSSpec* g_path_ptr = nullptr;
 bool8 g_first_get = true;
 bool8 g_first_put = true;
+FSSpec g_selection{};  // the one file selected in the open dialog now
 
 constexpr char kDelim = '\1';
 constexpr int16 kFormatNamesList = 80;  // item format + 1: the format's name
@@ -108,7 +109,35 @@ std::string Finish_Put_Name(const std::string& path, int32 filter, void* data) {
   return std::string(buf.data());
 }
 
+// The open dialog's preview: its start, each new selection and its end
+// reach the caller's hook as its messages -1, 100 and -2.
+void Preview_Event(HWND dialog, int32 message, const std::string& path, void*) {
+  switch (message) {
+    case HOST_FD_PREVIEW_START:
+      Path_From_Text(g_selection, "");
+      g_hook_init = true;
+      if (g_hook != nullptr) g_hook(NAV_PREVIEW_ITEM, dialog, -1);
+      break;
+    case HOST_FD_PREVIEW_SELECT:
+      if (!Path_From_Text(g_selection, path.c_str())) Path_From_Text(g_selection, "");
+      if (g_hook != nullptr && g_hook_init) g_hook(NAV_PREVIEW_ITEM, dialog, 100);
+      break;
+    case HOST_FD_PREVIEW_END:
+      if (g_hook != nullptr && g_hook_init) g_hook(NAV_PREVIEW_ITEM, dialog, -2);
+      g_hook_init = false;
+      Path_From_Text(g_selection, "");
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
+
+bool8 Ask_Get_Selection(FSSpec& spec) {
+  spec = g_selection;
+  return spec.name[0] != 0;
+}
 
 void SysIONav_Init() {
   g_first_get = true;
@@ -116,6 +145,7 @@ void SysIONav_Init() {
   g_hook = nullptr;
   g_hook_init = false;
   g_path_ptr = nullptr;
+  Path_From_Text(g_selection, "");
 }
 
 // --- Filters ---
@@ -218,8 +248,8 @@ void ForceSuffixF(StrSpan name, a_file_format format) {
 
 // --- Dialogs ---
 
-int16 Ask_Get_Path(bool8 /*preview*/, CStrSpan prompt, OSType /*creator*/, std::span<const a_type_suffix> typesuff,
-                   int16 /*key*/, a_preview_proc /*previewinit*/, a_preview_proc /*previewstop*/,
+int16 Ask_Get_Path(bool8 preview, CStrSpan prompt, OSType /*creator*/, std::span<const a_type_suffix> typesuff,
+                   int16 /*key*/, a_preview_proc previewinit, a_preview_proc previewstop,
                    a_preview_file_proc /*previewfile*/, a_get_hook_proc hook, int16 maxnpath, FSSpec* path_ptr) {
   if (path_ptr == nullptr || maxnpath < 1) return 0;
   g_hook = hook;
@@ -240,10 +270,21 @@ int16 Ask_Get_Path(bool8 /*preview*/, CStrSpan prompt, OSType /*creator*/, std::
   p.filters = Parse_Filters(filter);
   p.multi = maxnpath > 1;
   p.max_path = PATH_CAPACITY - 1;
+  // The preview is the hook's to draw: a user item the hook installs its
+  // drawing procedure in, and the text line under it.
+  const bool with_preview = preview && hook != nullptr;
+  if (with_preview) {
+    p.preview_class = kClassUser;
+    p.preview_id = NAV_PREVIEW_ITEM;
+    p.on_preview = Preview_Event;
+    if (previewinit != nullptr) previewinit();
+  }
   HostFileDialogResult r;
   Init_External();
   const bool ok = Host_File_Dialog(p, r);
   Stop_External();
+  if (with_preview && previewstop != nullptr) previewstop();
+  g_hook_init = false;
   g_first_get = false;
   if (!ok) return 0;
 

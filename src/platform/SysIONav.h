@@ -44,11 +44,18 @@ struct a_put_customize {
   HWND dialog;
 };
 
-// Procedures of the open dialog's caller: the file preview (not shown) and
-// the hook (kept, not called).
+// Procedures of the open dialog's caller: the preview's start and end, the
+// file preview (not called: the hook draws the preview) and the hook, which
+// hears the dialog's messages: -1 when its items are made, 100 when the
+// selection changed (Ask_Get_Selection tells which file), -2 at its end.
 using a_preview_proc = void (*)();
 using a_preview_file_proc = void (*)(const FSSpec& spec, const Rect& box);
 using a_get_hook_proc = int16 (*)(int16 item, HWND dialog, int16 message);
+
+// The open dialog's preview items: a user item (class "USER", 140 x 190)
+// right of the list, and the text line under it.
+constexpr int16 NAV_PREVIEW_ITEM = 2222;
+constexpr int16 NAV_PREVIEW_NAME_ITEM = NAV_PREVIEW_ITEM + 1;
 
 // The open dialog's filters of the import commands: track names from a
 // playlist export or a text file, and the projects of another label program.
@@ -69,11 +76,15 @@ void SysIONav_Init();
 
 // The open dialog. Fills path_ptr[0 .. maxnpath-1] (all cleared first) with
 // the complete paths chosen, several only when maxnpath is above 1; returns
-// how many (0 when cancelled). preview, creator, key and the preview
-// procedures are not used.
+// how many (0 when cancelled). With preview and a hook the dialog shows the
+// preview items, previewinit runs before it and previewstop after it, and
+// the hook hears its messages. creator, key and previewfile are not used.
 int16 Ask_Get_Path(bool8 preview, CStrSpan prompt, OSType creator, std::span<const a_type_suffix> typesuff,
                    int16 key, a_preview_proc previewinit, a_preview_proc previewstop,
                    a_preview_file_proc previewfile, a_get_hook_proc hook, int16 maxnpath, FSSpec* path_ptr);
+// The one file selected in the open dialog now (for its hook's message
+// 100); FALSE, with an empty name, when none is (nothing, a folder, several).
+bool8 Ask_Get_Selection(FSSpec& spec);
 // The save dialog, offering custom.formats_enabled and proposing defname
 // with the suffix of custom.format. TRUE when a name was confirmed: path is
 // it, carrying the suffix of the format chosen, and custom.format that

@@ -58,6 +58,9 @@ constexpr int16 kAlertNotAccepted = 76;     // the printer did not take the job
 // How the delivery of the running job went (VP_OpenDoc, VP_CloseDoc), told
 // by VP_Stop once the stop dialog is gone.
 HostPrintOutcome g_outcome;
+// Why the last job was not delivered, in a few words ("" when it was, or
+// when it was stopped).
+std::string g_failure;
 
 CStrSpan Param(const std::string& s) { return CStrSpan(s.c_str(), s.size() + 1); }
 
@@ -67,9 +70,12 @@ void Tell_Outcome(bool8 failed) {
   if (failed) {
     if (g_outcome.to_file) {
       const std::string why = std::strerror(g_outcome.error != 0 ? g_outcome.error : EIO);
+      g_failure = "the print file " + g_outcome.target + " could not be written (" + why + ")";
       Param_Text(Param(g_outcome.target), Param(why), "", "");
       OK_Alert(false, kAlertFileNotWritten);
     } else {
+      g_failure = "the printer " + g_outcome.printer + " did not accept the job";
+      if (!g_outcome.message.empty()) g_failure += " (" + g_outcome.message + ")";
       Param_Text(Param(g_outcome.printer), Param(g_outcome.message), "", "");
       OK_Alert(false, kAlertNotAccepted);
     }
@@ -462,6 +468,8 @@ bool8 Is_Printer_Avail() {
 
 bool8 Print_Job_Running() { return g_print.hdc != nullptr; }
 
+std::string Print_Failure_Reason() { return g_failure; }
+
 void Print_Stop_For_Quit() {
   if (!Print_Job_Running()) return;
   abort_printing = true;
@@ -523,6 +531,7 @@ void Print_Setup() {
 bool8 VP_Init(bool8 askjob, bool8 /*hires*/, bool8 needland, const a_fpoint& targ_size, uint32 pjflags,
               const char* spooler_name, int16& nreps) {
   nreps = 1;
+  g_failure.clear();
   if (!Is_Printer_Avail()) {
     OK_Alert(false, kAlertNoPrinter);
     return false;
@@ -698,7 +707,14 @@ bool8 VP_ClosePage() {
   NoPort();
   const int32 r = EndPage(g_print.hdc);
   g_print.in_printing = false;
-  if (r == SP_APPABORT) abort_printing = true;
+  if (r == SP_APPABORT) {
+    abort_printing = true;
+  } else if (r < 0) {
+    // The page could not be written out (a full disk, a failed write): the
+    // job has failed, and VP_Stop says why.
+    g_outcome = Host_Print_Last_Outcome();
+    g_print.job_failed = true;
+  }
   return r >= 0;
 }
 

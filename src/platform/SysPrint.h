@@ -7,6 +7,8 @@
 // Printers, settings blocks and jobs come from the host (HostPrint.h).
 #pragma once
 
+#include <string>
+
 #include "host/HostPrint.h"
 #include "host/HostWin.h"
 #include "platform/SysMem.h"
@@ -135,6 +137,10 @@ void Print_Enter();
 void Print_Leave();
 // TRUE from a successful VP_Init to VP_Stop.
 bool8 Print_Job_Running();
+// Why the last job that could not be delivered failed, in a few words (the
+// file that could not be written and the system's reason, or the printer
+// that refused it); "" when the last job was delivered or stopped.
+std::string Print_Failure_Reason();
 // The program is quitting: a running job is stopped (abort_printing) and
 // VP_Stop abandons it without the alert.
 void Print_Stop_For_Quit();
