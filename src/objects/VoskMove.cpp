@@ -593,9 +593,10 @@ a_footprint Footprint(const Rect& box, const Rect& canvas, bool round) {
   return fp;
 }
 
-// ranges := ranges and the left edges that put [l, r) within one of runs.
-void Keep_Within(a_ranges& ranges, const a_runs& runs, int32 l, int32 r) {
-  a_ranges kept;
+// ranges := ranges and the left edges that put [l, r) within one of runs
+// (kept: a buffer of the caller's, so that rows need no allocation).
+void Keep_Within(a_ranges& ranges, a_ranges& kept, const a_runs& runs, int32 l, int32 r) {
+  kept.clear();
   size_t i = 0;
   for (const auto& run : runs) {
     const int32 a = run.first - l, b = run.second - r;
@@ -607,17 +608,47 @@ void Keep_Within(a_ranges& ranges, const a_runs& runs, int32 l, int32 r) {
   ranges.swap(kept);
 }
 
-// The left edges at which fp, its top on row t, lies wholly on rows.
-a_ranges Places_At(const std::vector<a_runs>& rows, const a_footprint& fp, int32 t) {
-  a_ranges ranges{{-kFar, kFar}};
-  const a_runs none;
-  for (size_t i = 0; i < fp.rows.size() && !ranges.empty(); ++i) {
+// The rows of a footprint in the order that finds a place it does not fit
+// soonest: its first and last, then halves, quarters ... between them.
+std::vector<int32> Row_Order(int32 h) {
+  std::vector<int32> order;
+  if (h <= 0) return order;
+  order.reserve(size_t(h));
+  std::vector<bool> seen(size_t(h), false);
+  const auto take = [&](int32 i) {
+    if (!seen[size_t(i)]) seen[size_t(i)] = true, order.push_back(i);
+  };
+  take(0);
+  take(h - 1);
+  std::vector<std::pair<int32, int32>> spans{{0, h - 1}}, next;
+  while (!spans.empty()) {
+    next.clear();
+    for (const auto& [lo, hi] : spans) {
+      if (hi - lo < 2) continue;
+      const int32 mid = lo + (hi - lo) / 2;
+      take(mid);
+      next.emplace_back(lo, mid);
+      next.emplace_back(mid, hi);
+    }
+    spans.swap(next);
+  }
+  for (int32 i = 0; i < h; ++i) take(i);
+  return order;
+}
+
+// The left edges at which fp, its top on row t, lies wholly on rows (its
+// rows taken in order; ranges and kept: the caller's buffers).
+void Places_At(const std::vector<a_runs>& rows, const a_footprint& fp, const std::vector<int32>& order, int32 t,
+               a_ranges& ranges, a_ranges& kept) {
+  ranges.assign(1, {-kFar, kFar});
+  static const a_runs none;
+  for (size_t n = 0; n < order.size() && !ranges.empty(); ++n) {
+    const size_t i = size_t(order[n]);
     const auto [l, r] = fp.rows[i];
     if (l >= r) continue;
     const int64 y = int64(t) + int64(i);
-    Keep_Within(ranges, y >= 0 && y < int64(rows.size()) ? rows[size_t(y)] : none, l, r);
+    Keep_Within(ranges, kept, y >= 0 && y < int64(rows.size()) ? rows[size_t(y)] : none, l, r);
   }
-  return ranges;
 }
 
 // The point of ranges nearest x.
@@ -653,8 +684,10 @@ int64 Walk_Rows(const a_footprint& fp, int32 height, int32 step, F try_row) {
 // The least move that puts fp wholly on rows; FALSE when no place does.
 bool Least_Move_Onto(const std::vector<a_runs>& rows, const a_footprint& fp, Point& move) {
   Point found{0, 0};
+  const std::vector<int32> order = Row_Order(int32(fp.rows.size()));
+  a_ranges ranges, kept;
   const int64 best = Walk_Rows(fp, int32(rows.size()), 1, [&](int32 t, int64 dy2, int64 best_so_far) -> int64 {
-    const a_ranges ranges = Places_At(rows, fp, t);
+    Places_At(rows, fp, order, t, ranges, kept);
     if (ranges.empty()) return -1;
     const int32 x = Nearest(ranges, fp.left);
     const int64 d = dy2 + (int64(x) - fp.left) * (int64(x) - fp.left);
@@ -666,10 +699,10 @@ bool Least_Move_Onto(const std::vector<a_runs>& rows, const a_footprint& fp, Poi
 }
 
 // Whether at least half of fp, its top left at (x, t), lies on the cut
-// (of what lies on the canvas at all).
-bool Shows(const a_cut_rows& m, const a_footprint& fp, int32 x, int32 t) {
+// (of what of it lies on the canvas at all), judged on every step-th row.
+bool Shows(const a_cut_rows& m, const a_footprint& fp, int32 x, int32 t, int32 step) {
   int64 on = 0, all = 0;
-  for (size_t i = 0; i < fp.rows.size(); ++i) {
+  for (size_t i = size_t(step / 2); i < fp.rows.size(); i += size_t(step)) {
     const int64 y = int64(t) + int64(i);
     if (y < 0 || y >= m.height) continue;
     const int64 l = std::max<int64>(int64(x) + fp.rows[i].first, 0);
@@ -683,37 +716,45 @@ bool Shows(const a_cut_rows& m, const a_footprint& fp, int32 x, int32 t) {
 
 // The least move, on a grid of step cells, after which at least half of fp
 // shows on the cut, and (within_outline) fp lies wholly within the label's
-// outline; FALSE when no place does.
+// outline; FALSE when no place does. The places are tried nearest first.
 bool Least_Move_Showing(const a_cut_rows& m, const a_footprint& fp, bool within_outline, int32 step, Point& move) {
-  const int32 w = fp.rows.empty() ? 0 : std::max_element(fp.rows.begin(), fp.rows.end(), [](auto a, auto b) {
-                                          return a.second < b.second;
-                                        })->second;
-  Point found{0, 0};
-  const auto try_row = [&](int32 t, int64 dy2, int64 best_so_far) -> int64 {
-    const a_ranges ranges = within_outline ? Places_At(m.outline, fp, t) : a_ranges{{-w, m.width}};
-    // Each range's point nearest the object's own, then the grid out from it.
-    std::vector<int32> xs;
+  const int32 h = int32(fp.rows.size());
+  if (h <= 0 || h > m.height) return false;
+  int32 w = 0;
+  for (const auto& row : fp.rows) w = std::max(w, row.second);
+  struct a_place {
+    int64 d;
+    int32 x, t;
+  };
+  std::vector<a_place> places;
+  const std::vector<int32> order = Row_Order(h);
+  a_ranges ranges, kept;
+  const auto add = [&](int32 x, int32 t) {
+    const int64 dx = int64(x) - fp.left, dy = int64(t) - fp.top;
+    places.push_back(a_place{dx * dx + dy * dy, x, t});
+  };
+  // Each row on the grid (and the object's own), each range's point nearest
+  // the object, then the grid out from it.
+  for (int64 t0 = int64(fp.top) % step - step; t0 <= m.height - h; t0 += step) {
+    const int32 t = int32(std::clamp<int64>(t0, 0, m.height - h));
+    if (within_outline)
+      Places_At(m.outline, fp, order, t, ranges, kept);
+    else
+      ranges.assign(1, {-w, m.width});
     for (const auto& [a, b] : ranges) {
       const int32 c = std::clamp(fp.left, a, b);
-      xs.push_back(c);
-      for (int64 x = int64(c) - step; x >= a; x -= step) xs.push_back(int32(x));
-      for (int64 x = int64(c) + step; x <= b; x += step) xs.push_back(int32(x));
+      add(c, t);
+      for (int64 x = int64(c) - step; x >= a; x -= step) add(int32(x), t);
+      for (int64 x = int64(c) + step; x <= b; x += step) add(int32(x), t);
     }
-    std::sort(xs.begin(), xs.end(), [&](int32 a, int32 b) {
-      return std::abs(int64(a) - fp.left) < std::abs(int64(b) - fp.left);
-    });
-    for (const int32 x : xs) {
-      const int64 d = dy2 + (int64(x) - fp.left) * (int64(x) - fp.left);
-      if (best_so_far >= 0 && d >= best_so_far) return -1;
-      if (!Shows(m, fp, x, t)) continue;
-      found = Point{Clamp16(t - fp.top), Clamp16(int64(x) - fp.left)};
-      return d;
+  }
+  std::sort(places.begin(), places.end(), [](const a_place& a, const a_place& b) { return a.d < b.d; });
+  for (const a_place& p : places)
+    if (Shows(m, fp, p.x, p.t, step)) {
+      move = Point{Clamp16(int64(p.t) - fp.top), Clamp16(int64(p.x) - fp.left)};
+      return true;
     }
-    return -1;
-  };
-  const int64 best = Walk_Rows(fp, m.height, step, try_row);
-  move = found;
-  return best >= 0;
+  return false;
 }
 
 // One object of the design as the placing sees it.
@@ -806,7 +847,7 @@ int32 Search_Step(const a_cut_rows& m) { return std::max<int32>(1, std::max(m.wi
 void Place_Inside(const a_cut_rows& m, const Rect& canvas, a_placing& obj) {
   const int32 step = Search_Step(m);
   bool shrunk = false;
-  for (int round = 0; round < 64; ++round) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
     const Rect box = obj.Box();
     if (EmptyRect(box)) return;
     const a_footprint fp = Footprint(box, canvas, obj.Round());
@@ -843,7 +884,8 @@ void Place_Bleeding(const a_cut_rows& m, const Rect& canvas, a_placing& obj) {
   const Rect box = obj.Box();
   const a_footprint fp = Footprint(box, canvas, false);
   Point d;
-  if (!Shows(m, fp, fp.left, fp.top) && Least_Move_Showing(m, fp, false, Search_Step(m), d)) obj.Move(d);
+  const int32 step = Search_Step(m);
+  if (!Shows(m, fp, fp.left, fp.top, step) && Least_Move_Showing(m, fp, false, step, d)) obj.Move(d);
 }
 
 // Whether box reaches an edge of the canvas (or past it).
