@@ -622,7 +622,8 @@ TEST_F(SwitchEndToEnd, TheBookletsTitlePrintsInsideTheCropMarksOfEachPieceOfTheS
   ASSERT_NE(booklet, 0);
   ASSERT_NE(set, 0);
   const std::string project = dir_ + "/Booklet.CD4", page_path = dir_ + "/page.png";
-  // The right page's title, its end 2 mm inside the booklet's cut.
+  // The title on the right page, near its top right, inside the booklet's
+  // cut.
   Titled_Example("Booklet.CD4", u"Harbour", 36, Point{300, 2450}, project);
   if (HasFatalFailure()) return;
   const int field_h = Popup_Field_Height();
@@ -635,6 +636,7 @@ TEST_F(SwitchEndToEnd, TheBookletsTitlePrintsInsideTheCropMarksOfEachPieceOfTheS
   ASSERT_TRUE(Get_CTemplate(t.tlist[set - 1], entry));
   ASSERT_EQ(Expand_Template(entry, *layout), EXPAND_OK);
   ASSERT_TRUE(Doc_New(*layout));
+  // The main window's client area on the screen (below its menu bar).
   const int16 cw = kScreenW, ch = int16(kScreenH - kMainClientTop - 9);
   gs.nviews = 1;
   gs.views[0].bounds = Calc_Preview_Layout(Rect{0, 0, ch, cw}).edit;
@@ -693,6 +695,7 @@ TEST_F(SwitchEndToEnd, TheBookletsTitlePrintsInsideTheCropMarksOfEachPieceOfTheS
     std::string why;
     ASSERT_TRUE(shot.Read(shots_ + "/" + name + ".png", why)) << why;
     ASSERT_EQ(shot.w, cw);
+    ASSERT_EQ(shot.h, ch);
     Rect card{32767, 32767, -1, -1};
     for (int y = view.top; y < view.bottom; ++y)
       for (int x = view.left; x < view.right; ++x)
@@ -701,6 +704,9 @@ TEST_F(SwitchEndToEnd, TheBookletsTitlePrintsInsideTheCropMarksOfEachPieceOfTheS
           card.top = std::min<int16>(card.top, int16(y)), card.bottom = std::max<int16>(card.bottom, int16(y + 1));
         }
     ASSERT_LT(card.left, card.right) << "no card in the view";
+    // The tray card's canvas, in the proportions of the card.
+    EXPECT_NEAR(double(card.right - card.left) / (card.bottom - card.top), 150.8125 / 117.475, 0.02)
+        << "not the tray card";
     EXPECT_GT(card.left, view.left) << "part of the card lies under the tool panel";
     EXPECT_LT(card.right, view.right);
     EXPECT_LE(std::abs((card.left - view.left) - (view.right - card.right)), 2) << "off-centre across";
