@@ -473,12 +473,21 @@ bool8 Do_Remap(const a_template& new_tmpl, const a_template_mapping& map) {
     const uint32 srcx = Master_Of(old->doc_units, old_n, m.src_ux);
     if (srcx == 0) continue;
     a_doc_unit* unit = Doc_Unit(ux);
-    Map_Unit_Content(old->doc_units[srcx - 1], unit);
-    // The design as this unit shows it: its canvas drawn for its shape, and
-    // nothing of it left off the unit, where it could not be seen, chosen
-    // or printed.
+    const a_doc_unit* src = old->doc_units[srcx - 1];
+    Map_Unit_Content(src, unit);
+    // The view of a canvas of another size starts at its middle, as on a
+    // new document: where the old one looked lies elsewhere on this one.
+    if (!(src->paintbounds == unit->paintbounds)) unit->edit_focus = Rect_Centre(unit->paintbounds);
+    // The design as this unit shows it: its canvas drawn for its shape.
     Canvas_Take_Own_Set(unit->canv.cv, g_doc.doc_template.units[ux - 1].kind);
-    Obj_Bring_Onto_Unit(ux);
+  }
+  // Each object where it is seen and printed whole, inside the cut of the
+  // unit and of the clones that show its design (known once every unit has
+  // its design).
+  for (uint32 ux = 1; ux <= g_doc.doc_template.nunits; ++ux) {
+    const a_unit_mapping& m = mapping->map[ux - 1];
+    const uint32 srcx = m.mapkind == UMP_COPY ? Master_Of(old->doc_units, old_n, m.src_ux) : 0;
+    if (srcx != 0) Obj_Bring_Onto_Unit(ux, old->doc_units[srcx - 1]->paintbounds);
   }
   // A clone the layout made may now be a master: the groups counted again.
   uint32 group = 0;

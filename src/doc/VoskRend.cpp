@@ -721,6 +721,26 @@ void Calc_Label_Rgns(bool8 forprint, uint32 ux, const Rect& bounds, RgnHandle in
   Calc_Hole_Rgns(!forprint || Is_Direct_Print(), adjusted, bounds, inside, outside);
 }
 
+void Calc_Cut_Rgn(uint32 ux, bool8 holes, const Rect& bounds, RgnHandle rgn) {
+  if (rgn == nullptr) return;
+  const a_unit* spec = Template_Unit(ux);
+  if (spec == nullptr) {
+    RectRgn(rgn, bounds);
+    return;
+  }
+  RgnHandle outside = NewRgn();
+  if (Is_LightScribe()) {
+    Calc_LS_Rgns(bounds, rgn, outside);
+  } else {
+    // The canvas covers the unit with its bleeds; the cut lies inside them.
+    a_unit bled, cut;
+    Calc_Adjusted_Unit(true, false, 1, Calc_Direct_Print_Kind(), *spec, bled);
+    Calc_Adjusted_Unit(false, false, 1, Calc_Direct_Print_Kind(), *spec, cut);
+    Rgns_On(holes, bled, cut, bounds, rgn, outside);
+  }
+  DisposeRgn(outside);
+}
+
 void Calc_Hole_Rgns(bool8 withhole, const a_unit& spec, const Rect& bounds, RgnHandle inside, RgnHandle outside) {
   Rgns_On(withhole, spec, spec, bounds, inside, outside);
 }

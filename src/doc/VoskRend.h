@@ -148,6 +148,12 @@ bool8 Calc_Outer_Mask(bool8 forprint, uint32 ux, a_doc_unit* unit, const Rect& b
 // less inside. adjusted := the unit so adjusted. Both regions exist.
 void Calc_Label_Rgns(bool8 forprint, uint32 ux, const Rect& bounds, RgnHandle inside, RgnHandle outside,
                      a_unit& adjusted);
+// rgn := the cut of unit ux over bounds (its canvas, which covers the unit
+// and its bleeds): the unit's shape without the bleeds, as the layout's
+// disc printer prints it, with its holes (a disc's centre, a cassette
+// label's window) when holes is set; on a LightScribe layout the labelling
+// area chosen. For a unit the layout does not have, the whole of bounds.
+void Calc_Cut_Rgn(uint32 ux, bool8 holes, const Rect& bounds, RgnHandle rgn);
 // inside := the region of the unit (millimetres) mapped onto bounds, with
 // its hole when withhole; outside := bounds less inside. Both regions exist.
 void Calc_Hole_Rgns(bool8 withhole, const a_unit& spec, const Rect& bounds, RgnHandle inside, RgnHandle outside);

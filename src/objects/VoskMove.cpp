@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "controls/VoskItem.h"
 #include "controls/VoskNote.h"
 #include "doc/VoskFunc.h"
 #include "doc/VoskHist.h"
 #include "doc/VoskRend.h"
+#include "host/HostRegion.h"
 #include "objects/VoskBlok.h"
 #include "objects/VoskPhot.h"
 #include "objects/VoskText.h"
@@ -21,6 +24,7 @@
 #include "platform/Events.h"
 #include "platform/QDRect.h"
 #include "platform/SysKey.h"
+#include "platform/SysRgn.h"
 #include "platform/SysSound.h"
 #include "platform/SysTrack.h"
 #include "platform/SysWin.h"
@@ -502,12 +506,402 @@ Point Moved(Point p, Point d) {
   return Point{Clamp16(int32(p.v) + d.v), Clamp16(int32(p.h) + d.h)};
 }
 
+// Cells of one row that a region holds: runs [first, second), left to right.
+using a_runs = std::vector<std::pair<int32, int32>>;
+// Closed ranges [first, second] of the left edges a box may take, left to right.
+using a_ranges = std::vector<std::pair<int32, int32>>;
+constexpr int32 kFar = 1 << 30;
+
+// The cut of a unit row by row over its canvas, in the canvas's own cells
+// (its top left is 0, 0): with the holes (where the label is), and with
+// them filled (the label's outline).
+struct a_cut_rows {
+  int32 width = 0, height = 0;
+  std::vector<a_runs> cut, outline;
+  Rect box{};  // round the cut
+};
+
+void Rows_Of(RgnHandle rgn, const Rect& canvas, std::vector<a_runs>& rows) {
+  const int32 w = Width(canvas), h = Height(canvas);
+  rows.assign(size_t(std::max<int32>(h, 0)), a_runs{});
+  for (const RECT& r : Host_Rgn_Rects(rgn)) {
+    const int32 left = std::max<int32>(r.left - canvas.left, 0), right = std::min<int32>(r.right - canvas.left, w);
+    if (left >= right) continue;
+    const int32 top = std::max<int32>(r.top - canvas.top, 0), bottom = std::min<int32>(r.bottom - canvas.top, h);
+    for (int32 y = top; y < bottom; ++y) {
+      a_runs& row = rows[size_t(y)];
+      if (!row.empty() && row.back().second >= left)
+        row.back().second = std::max(row.back().second, right);
+      else
+        row.emplace_back(left, right);
+    }
+  }
+}
+
+// rgn := the cut of unit ux, with its holes or without, and of each clone
+// that follows it (a clone may bleed on other sides than its master).
+void Design_Cut(uint32 ux, bool holes, const Rect& canvas, RgnHandle rgn) {
+  Calc_Cut_Rgn(ux, holes, canvas, rgn);
+  RgnHandle clone = NewRgn();
+  if (clone == nullptr) return;
+  for (uint32 cx = ux + 1; cx <= g_doc.doc_template.nunits; ++cx) {
+    const a_doc_unit* u = Doc_Unit(cx);
+    if (u == nullptr || !u->clonef) break;
+    if (!(u->paintbounds == canvas)) continue;
+    Calc_Cut_Rgn(cx, holes, canvas, clone);
+    SectRgn(rgn, clone, rgn);
+  }
+  DisposeRgn(clone);
+}
+
+a_cut_rows Cut_Rows(uint32 ux, const Rect& canvas) {
+  a_cut_rows m;
+  m.width = Width(canvas);
+  m.height = Height(canvas);
+  RgnHandle rgn = NewRgn();
+  if (rgn == nullptr) return m;
+  Design_Cut(ux, true, canvas, rgn);
+  Rgn_GetBounds(rgn, m.box);
+  OffsetRect(m.box, int16(-canvas.left), int16(-canvas.top));
+  Rows_Of(rgn, canvas, m.cut);
+  Design_Cut(ux, false, canvas, rgn);
+  Rows_Of(rgn, canvas, m.outline);
+  DisposeRgn(rgn);
+  return m;
+}
+
+// What of an object's box it covers, row by row: the whole box, or for a
+// text round a centre the ellipse in it. Cells of the canvas.
+struct a_footprint {
+  int32 left = 0, top = 0;
+  std::vector<std::pair<int32, int32>> rows;  // [first, second) from left; empty when first >= second
+};
+
+a_footprint Footprint(const Rect& box, const Rect& canvas, bool round) {
+  a_footprint fp;
+  fp.left = int32(box.left) - canvas.left;
+  fp.top = int32(box.top) - canvas.top;
+  const int32 w = Width(box), h = Height(box);
+  fp.rows.assign(size_t(std::max<int32>(h, 0)), {0, w});
+  if (round && w > 0 && h > 0) {
+    for (int32 i = 0; i < h; ++i) {
+      const double y = (i + 0.5) / h * 2 - 1;
+      const double half = w / 2.0 * std::sqrt(std::max(0.0, 1 - y * y));
+      fp.rows[size_t(i)] = {int32(std::floor(w / 2.0 - half)), int32(std::ceil(w / 2.0 + half))};
+    }
+  }
+  return fp;
+}
+
+// ranges := ranges and the left edges that put [l, r) within one of runs
+// (kept: a buffer of the caller's, so that rows need no allocation).
+void Keep_Within(a_ranges& ranges, a_ranges& kept, const a_runs& runs, int32 l, int32 r) {
+  kept.clear();
+  size_t i = 0;
+  for (const auto& run : runs) {
+    const int32 a = run.first - l, b = run.second - r;
+    if (a > b) continue;
+    while (i < ranges.size() && ranges[i].second < a) ++i;
+    for (size_t k = i; k < ranges.size() && ranges[k].first <= b; ++k)
+      kept.emplace_back(std::max(a, ranges[k].first), std::min(b, ranges[k].second));
+  }
+  ranges.swap(kept);
+}
+
+// The rows of a footprint in the order that finds a place it does not fit
+// soonest: its first and last, then halves, quarters ... between them.
+std::vector<int32> Row_Order(int32 h) {
+  std::vector<int32> order;
+  if (h <= 0) return order;
+  order.reserve(size_t(h));
+  std::vector<bool> seen(size_t(h), false);
+  const auto take = [&](int32 i) {
+    if (!seen[size_t(i)]) seen[size_t(i)] = true, order.push_back(i);
+  };
+  take(0);
+  take(h - 1);
+  std::vector<std::pair<int32, int32>> spans{{0, h - 1}}, next;
+  while (!spans.empty()) {
+    next.clear();
+    for (const auto& [lo, hi] : spans) {
+      if (hi - lo < 2) continue;
+      const int32 mid = lo + (hi - lo) / 2;
+      take(mid);
+      next.emplace_back(lo, mid);
+      next.emplace_back(mid, hi);
+    }
+    spans.swap(next);
+  }
+  for (int32 i = 0; i < h; ++i) take(i);
+  return order;
+}
+
+// The left edges at which fp, its top on row t, lies wholly on rows (its
+// rows taken in order; ranges and kept: the caller's buffers).
+void Places_At(const std::vector<a_runs>& rows, const a_footprint& fp, const std::vector<int32>& order, int32 t,
+               a_ranges& ranges, a_ranges& kept) {
+  ranges.assign(1, {-kFar, kFar});
+  static const a_runs none;
+  for (size_t n = 0; n < order.size() && !ranges.empty(); ++n) {
+    const size_t i = size_t(order[n]);
+    const auto [l, r] = fp.rows[i];
+    if (l >= r) continue;
+    const int64 y = int64(t) + int64(i);
+    Keep_Within(ranges, kept, y >= 0 && y < int64(rows.size()) ? rows[size_t(y)] : none, l, r);
+  }
+}
+
+// The point of ranges nearest x.
+int32 Nearest(const a_ranges& ranges, int32 x) {
+  int32 best = ranges.front().first;
+  for (const auto& [a, b] : ranges) {
+    const int32 c = std::clamp(x, a, b);
+    if (std::abs(int64(c) - x) < std::abs(int64(best) - x)) best = c;
+  }
+  return best;
+}
+
+// The rows at which fp's top may lie, nearest its own first, every step
+// rows, to the walk of try_row; it returns the square of the distance of
+// its answer (-1: none), and the walk ends once no row can do better.
+template <typename F>
+int64 Walk_Rows(const a_footprint& fp, int32 height, int32 step, F try_row) {
+  int64 best = -1;
+  const int32 h = int32(fp.rows.size());
+  const int32 reach = std::max(std::abs(fp.top), std::abs(height - h - fp.top)) + 1;
+  for (int32 k = 0; k <= reach; k += step) {
+    if (best >= 0 && int64(k) * k >= best) break;
+    for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
+      const int32 t = side == 0 ? fp.top - k : fp.top + k;
+      if (t < 0 || t + h > height) continue;
+      const int64 d = try_row(t, int64(k) * k, best);
+      if (d >= 0 && (best < 0 || d < best)) best = d;
+    }
+  }
+  return best;
+}
+
+// The least move that puts fp wholly on rows; FALSE when no place does.
+bool Least_Move_Onto(const std::vector<a_runs>& rows, const a_footprint& fp, Point& move) {
+  Point found{0, 0};
+  const std::vector<int32> order = Row_Order(int32(fp.rows.size()));
+  a_ranges ranges, kept;
+  const int64 best = Walk_Rows(fp, int32(rows.size()), 1, [&](int32 t, int64 dy2, int64 best_so_far) -> int64 {
+    Places_At(rows, fp, order, t, ranges, kept);
+    if (ranges.empty()) return -1;
+    const int32 x = Nearest(ranges, fp.left);
+    const int64 d = dy2 + (int64(x) - fp.left) * (int64(x) - fp.left);
+    if (best_so_far < 0 || d < best_so_far) found = Point{Clamp16(t - fp.top), Clamp16(int64(x) - fp.left)};
+    return d;
+  });
+  move = found;
+  return best >= 0;
+}
+
+// Whether at least half of fp, its top left at (x, t), lies on the cut
+// (of what of it lies on the canvas at all), judged on every step-th row.
+bool Shows(const a_cut_rows& m, const a_footprint& fp, int32 x, int32 t, int32 step) {
+  int64 on = 0, all = 0;
+  for (size_t i = size_t(step / 2); i < fp.rows.size(); i += size_t(step)) {
+    const int64 y = int64(t) + int64(i);
+    if (y < 0 || y >= m.height) continue;
+    const int64 l = std::max<int64>(int64(x) + fp.rows[i].first, 0);
+    const int64 r = std::min<int64>(int64(x) + fp.rows[i].second, m.width);
+    if (l >= r) continue;
+    all += r - l;
+    for (const auto& [a, b] : m.cut[size_t(y)]) on += std::max<int64>(0, std::min<int64>(r, b) - std::max<int64>(l, a));
+  }
+  return all > 0 && 2 * on >= all;
+}
+
+// The least move, on a grid of step cells, after which at least half of fp
+// shows on the cut, and (within_outline) fp lies wholly within the label's
+// outline; FALSE when no place does. The places are tried nearest first.
+bool Least_Move_Showing(const a_cut_rows& m, const a_footprint& fp, bool within_outline, int32 step, Point& move) {
+  const int32 h = int32(fp.rows.size());
+  if (h <= 0 || h > m.height) return false;
+  int32 w = 0;
+  for (const auto& row : fp.rows) w = std::max(w, row.second);
+  struct a_place {
+    int64 d;
+    int32 x, t;
+  };
+  std::vector<a_place> places;
+  const std::vector<int32> order = Row_Order(h);
+  a_ranges ranges, kept;
+  const auto add = [&](int32 x, int32 t) {
+    const int64 dx = int64(x) - fp.left, dy = int64(t) - fp.top;
+    places.push_back(a_place{dx * dx + dy * dy, x, t});
+  };
+  // Each row on the grid (and the object's own), each range's point nearest
+  // the object, then the grid out from it.
+  for (int64 t0 = int64(fp.top) % step - step; t0 <= m.height - h; t0 += step) {
+    const int32 t = int32(std::clamp<int64>(t0, 0, m.height - h));
+    if (within_outline)
+      Places_At(m.outline, fp, order, t, ranges, kept);
+    else
+      ranges.assign(1, {-w, m.width});
+    for (const auto& [a, b] : ranges) {
+      const int32 c = std::clamp(fp.left, a, b);
+      add(c, t);
+      for (int64 x = int64(c) - step; x >= a; x -= step) add(int32(x), t);
+      for (int64 x = int64(c) + step; x <= b; x += step) add(int32(x), t);
+    }
+  }
+  std::sort(places.begin(), places.end(), [](const a_place& a, const a_place& b) { return a.d < b.d; });
+  for (const a_place& p : places)
+    if (Shows(m, fp, p.x, p.t, step)) {
+      move = Point{Clamp16(int64(p.t) - fp.top), Clamp16(int64(p.x) - fp.left)};
+      return true;
+    }
+  return false;
+}
+
+// One object of the design as the placing sees it.
+struct a_placing {
+  virtual ~a_placing() = default;
+  virtual Rect Box() const = 0;
+  virtual bool Round() const { return false; }
+  virtual void Move(Point d) = 0;
+  // Made smaller by about f; FALSE when it cannot get smaller.
+  virtual bool Shrink(double f) = 0;
+};
+
+struct a_text_placing final : a_placing {
+  a_om_rec* om;
+  uint32 ux;
+  a_text_placing(a_om_rec* o, uint32 u) : om(o), ux(u) {}
+  Rect Box() const override { return om->bbox; }
+  // A text round a centre covers the ellipse in its box, not its corners.
+  bool Round() const override {
+    switch (om->layout) {
+      case LAYOUT_CIRC_CW:
+      case LAYOUT_CIRC_CCW:
+      case LAYOUT_SPIRAL_CW:
+      case LAYOUT_SPIRAL_CCW:
+      case LAYOUT_SPOKE: return true;
+      default: return false;
+    }
+  }
+  void Move(Point d) override {
+    if (d.v == 0 && d.h == 0) return;
+    om->anchor = Moved(om->anchor, d);
+    om->rotcenter = Moved(om->rotcenter, d);
+    OM_Recalc(om, ux);
+  }
+  bool Shrink(double f) override {
+    const int32 smallest = SLIDER_VALUES[TEXT_SIZE_SLIDER].minval;
+    const int32 size = std::max<int32>(smallest, int32(std::floor(om->size * f)));
+    if (size >= om->size) return false;
+    om->size = int16(size);
+    OM_Recalc(om, ux);
+    return true;
+  }
+};
+
+struct a_picture_placing final : a_placing {
+  a_ph_rec* ph;
+  explicit a_picture_placing(a_ph_rec* p) : ph(p) {}
+  Rect Box() const override { return ph->dst_box; }
+  void Move(Point d) override {
+    if (d.v == 0 && d.h == 0) return;
+    ph->dst_center = Moved(ph->dst_center, d);
+    OffsetRect(ph->dst_box, d.h, d.v);
+  }
+  bool Shrink(double f) override {
+    a_spec& s = ph->spec;
+    const int16 sh = Clamp16(std::max<int32>(1, int32(std::floor(s.scalingh * f))));
+    const int16 sv = Clamp16(std::max<int32>(1, int32(std::floor(s.scalingv * f))));
+    if (sh >= s.scalingh && sv >= s.scalingv) return false;
+    const double fh = double(sh) / std::max<int16>(s.scalingh, 1), fv = double(sv) / std::max<int16>(s.scalingv, 1);
+    s.scalingh = sh;
+    s.scalingv = sv;
+    // The box the picture now takes, as the render cache sizes it; in
+    // proportion for a picture it cannot size.
+    int32 w = 0, h = 0;
+    if (!Is_Photo_Missing(ph)) {
+      a_spec spec = s;
+      a_cache_result c;
+      Cache_Get(FOR_SIZING, spec, c);
+      w = Width(c.union_);
+      h = Height(c.union_);
+    }
+    if (w <= 0 || h <= 0) {
+      w = std::max<int32>(1, int32(std::lround(Width(ph->dst_box) * fh)));
+      h = std::max<int32>(1, int32(std::lround(Height(ph->dst_box) * fv)));
+    }
+    const int32 left = int32(ph->dst_center.h) - w / 2, top = int32(ph->dst_center.v) - h / 2;
+    ph->dst_box = Rect{Clamp16(top), Clamp16(left), Clamp16(int64(top) + h), Clamp16(int64(left) + w)};
+    return true;
+  }
+};
+
+// The grid the looser placings search on: fine enough for the eye, coarse
+// enough for a large canvas.
+int32 Search_Step(const a_cut_rows& m) { return std::max<int32>(1, std::max(m.width, m.height) / 256); }
+
+// An object inside the cut: wholly on it by the least move. On a label with
+// a hole that the object cannot lie beside, within the outline with at
+// least half of it showing. On a piece smaller than the object, made
+// smaller until it lies wholly on the cut.
+void Place_Inside(const a_cut_rows& m, const Rect& canvas, a_placing& obj) {
+  const int32 step = Search_Step(m);
+  bool shrunk = false;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const Rect box = obj.Box();
+    if (EmptyRect(box)) return;
+    const a_footprint fp = Footprint(box, canvas, obj.Round());
+    Point d;
+    if (Least_Move_Onto(m.cut, fp, d) || (!shrunk && Least_Move_Showing(m, fp, true, step, d))) {
+      obj.Move(d);
+      return;
+    }
+    // Smaller: at once to the size of the cut's box, then by steps.
+    double f = 0.9;
+    if (!shrunk) {
+      const double fit = std::min(double(Width(m.box)) / std::max<int32>(Width(box), 1),
+                                  double(Height(m.box)) / std::max<int32>(Height(box), 1));
+      if (fit < 1) f = fit * 0.99;
+    }
+    if (!obj.Shrink(f)) break;
+    shrunk = true;
+  }
+  // As small as it gets and still too large: as much of it as can show.
+  const Rect box = obj.Box();
+  if (EmptyRect(box)) return;
+  const a_footprint fp = Footprint(box, canvas, obj.Round());
+  Point d;
+  Rect cut = m.box;
+  OffsetRect(cut, canvas.left, canvas.top);
+  obj.Move(Least_Move_Showing(m, fp, false, step, d) ? d : Shift_Onto(box, cut));
+}
+
+// A picture meant to run past the cut: onto the canvas by the least move
+// (across it where it is larger), then, where that leaves less than half of
+// it on the label (a disc's corner), moved until half of it shows.
+void Place_Bleeding(const a_cut_rows& m, const Rect& canvas, a_placing& obj) {
+  obj.Move(Shift_Onto(obj.Box(), canvas));
+  const Rect box = obj.Box();
+  const a_footprint fp = Footprint(box, canvas, false);
+  Point d;
+  const int32 step = Search_Step(m);
+  if (!Shows(m, fp, fp.left, fp.top, step) && Least_Move_Showing(m, fp, false, step, d)) obj.Move(d);
+}
+
+// Whether box reaches an edge of the canvas (or past it).
+bool Reaches_Edge(const Rect& box, const Rect& canvas) {
+  return box.left <= canvas.left || box.top <= canvas.top || box.right >= canvas.right ||
+         box.bottom >= canvas.bottom;
+}
+
 }  // namespace
 
-void Obj_Bring_Onto_Unit(uint32 ux) {
+void Obj_Bring_Onto_Unit(uint32 ux, const Rect& from_canvas) {
   a_doc_unit* unit = Doc_Unit(ux);
   if (unit == nullptr || unit->clonef) return;
-  const Rect area = unit->paintbounds;
+  const Rect canvas = unit->paintbounds;
+  const a_cut_rows m = Cut_Rows(ux, canvas);
+  const bool no_cut = EmptyRect(m.box);
   const int32 n = std::min<int32>(unit->oj.nlist, MAX_OJ);
   for (int32 i = 0; i < n; ++i) {
     a_oj_item& item = unit->oj.list[i];
@@ -516,18 +910,24 @@ void Obj_Bring_Onto_Unit(uint32 ux) {
       // Laid out for this canvas (texts round a disc take their size from it).
       OM_Recalc(om, ux);
       if (EmptyRect(om->bbox)) continue;
-      const Point d = Shift_Onto(om->bbox, area);
-      if (d.v == 0 && d.h == 0) continue;
-      om->anchor = Moved(om->anchor, d);
-      om->rotcenter = Moved(om->rotcenter, d);
-      OM_Recalc(om, ux);
+      a_text_placing text(om, ux);
+      // A text along the label's contour follows the new outline by itself.
+      if (no_cut || om->layout == LAYOUT_CONTOUR)
+        text.Move(Shift_Onto(om->bbox, canvas));
+      else
+        Place_Inside(m, canvas, text);
     } else if (Is_Photo_Kind(item.kind) && item.ph != nullptr) {
       a_ph_rec* ph = item.ph;
       if (EmptyRect(ph->dst_box)) continue;
-      const Point d = Shift_Onto(ph->dst_box, area);
-      if (d.v == 0 && d.h == 0) continue;
-      ph->dst_center = Moved(ph->dst_center, d);
-      OffsetRect(ph->dst_box, d.h, d.v);
+      a_picture_placing picture(ph);
+      // A picture that ran to the old canvas's edge was meant to bleed, and
+      // a collage's slot keeps to its grid.
+      if (no_cut)
+        picture.Move(Shift_Onto(ph->dst_box, canvas));
+      else if (item.kind == SLOT_BLOCK || Reaches_Edge(ph->dst_box, from_canvas))
+        Place_Bleeding(m, canvas, picture);
+      else
+        Place_Inside(m, canvas, picture);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "doc/VoskDoc.h"
@@ -301,6 +302,27 @@ constexpr int16 kPromptSwitch = 31;  // "Save changes to "^0" before switching l
 constexpr int16 kStrSave = 34, kStrCancel = 105, kStrDontSave = 33;
 constexpr int16 kAnswerSave = 0, kAnswerDontSave = 2;
 constexpr int16 kAlertLayoutRefused = 77;
+
+bool Same_Unit(const a_unit& a, const a_unit& b) {
+  const auto same = [](const a_frect& x, const a_frect& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  };
+  return a.kind == b.kind && a.uflags == b.uflags && a.viewangle == b.viewangle && same(a.bbox, b.bbox) &&
+         same(a.bleed, b.bleed) && std::equal(std::begin(a.meas), std::end(a.meas), std::begin(b.meas));
+}
+
+// Whether the document already lies on this layout: its name, paper and
+// every unit as the catalogue gives them.
+bool Is_Layout_In_Force(const a_template& x) {
+  const a_template& d = g_doc.doc_template;
+  if (std::strncmp(x.label, d.label, sizeof x.label) != 0 || x.tflags != d.tflags ||
+      x.papersize.x != d.papersize.x || x.papersize.y != d.papersize.y || x.nunits != d.nunits ||
+      x.nunits > MAXNUNITS)
+    return false;
+  for (uint32 i = 0; i < x.nunits; ++i)
+    if (!Same_Unit(x.units[i], d.units[i])) return false;
+  return true;
+}
 }  // namespace
 
 void Switch_Layout() {
@@ -340,6 +362,9 @@ void Switch_Layout() {
     OK_Alert(false, kAlertLayoutRefused);
     return;
   }
+  // The layout the document is on already: no change (its history and its
+  // state as saved stay).
+  if (Is_Layout_In_Force(*layout)) return;
   auto map = std::make_unique<a_template_mapping>();
   auto sig = std::make_unique<a_sig_list>();
   uint32 nsig = 0;

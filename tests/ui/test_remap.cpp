@@ -6,6 +6,7 @@
 // and a cancelled remapping that leaves the document as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +278,9 @@ TEST_F(Remap, RowsBecomeCopiesAndClonesOfTheDesignChosen) {
 
 // --- A design onto a canvas of another size -----------------------------------------
 
+// The paint layer keeps its pixels; the ruler origin and the symmetry
+// centre stay where the new canvas holds them; the view starts at the
+// middle of a canvas of another size.
 TEST_F(Remap, LayerAndPointsFollowTheNewCanvas) {
   ASSERT_TRUE(Doc_New(Sheet({{UNIT_RECT, 40, 40}})));
   Paint(1, 1, 1, Design_Colour(1));
@@ -289,7 +293,7 @@ TEST_F(Remap, LayerAndPointsFollowTheNewCanvas) {
   struct Case {
     int size;
     Point symmetry, ruler, focus;
-  } cases[] = {{60, {30, 30}, {5, 5}, {39, 2}}, {20, {10, 10}, {5, 5}, {10, 10}}};
+  } cases[] = {{60, {30, 30}, {5, 5}, {30, 30}}, {20, {10, 10}, {5, 5}, {10, 10}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     const a_template next = Sheet({{UNIT_RECT, c.size, c.size}});
@@ -357,6 +361,101 @@ TEST_F(Remap, PicturesOffTheNewLabelAreBroughtOntoIt) {
     EXPECT_EQ(ph.dst_center, (Point{int16((cases[i].want.top + cases[i].want.bottom) / 2),
                                     int16((cases[i].want.left + cases[i].want.right) / 2)}))
         << cases[i].what;
+  }
+}
+
+// A picture of the design on a piece with a bleed or a disc, where its
+// canvas runs past the cut: one that lay within the old canvas goes wholly
+// inside the cut by the least move (on a disc, on the printable ring),
+// made smaller only where the piece is smaller than it; one that ran to the
+// old canvas's edge was meant to bleed and still covers the new canvas.
+TEST_F(Remap, PicturesGoInsideTheCutOfTheirNewPiece) {
+  // A card of 1200 x 800 cells with a bleed of 3 mm all round: the canvas
+  // covers the bleed, so the cut lies inset by 3 mm of its width.
+  a_template card = Sheet({Face{UNIT_RECT, 1200, 800}});
+  a_unit& u = card.units[0];
+  u.bleed = a_frect{3, 3, 3, 3};
+  const double inset_h = 3 / (1200 * kMMPerPixel + 6) * 1200, inset_v = 3 / (800 * kMMPerPixel + 6) * 800;
+  // Two of them in a row, the first bleeding on the left only, the second,
+  // its clone, on the right only: the design keeps inside both cuts.
+  a_template pair = Sheet({Face{UNIT_RECT, 1200, 800}, Face{UNIT_RECT, 1200, 800}});
+  pair.units[0].bleed = a_frect{3, 0, 0, 0};
+  pair.units[1].bleed = a_frect{0, 0, 3, 0};
+  const double pair_inset = 3 / (1200 * kMMPerPixel + 3) * 1200;
+  // A disc of 1200 cells across with a hole of 41 mm in 118 mm.
+  a_template disc = Sheet({Face{UNIT_CD}});
+  disc.units[0].bbox = a_frect{5, 5, 123, 123};
+  disc.units[0].meas[0] = 41;
+  const double hole = 41.0 / 118 * 600;
+
+  enum Target { CARD, PAIR, DISC };
+  struct Case {
+    const char* what;
+    Target target;
+    Rect box;  // on the old canvas of 2000 x 1000
+  };
+  const Case cases[] = {
+      {"inside the old canvas, off the card's cut", CARD, {100, 1050, 200, 1250}},
+      {"larger than the card", CARD, {100, 100, 900, 1900}},
+      {"run to the old canvas's edge", CARD, {100, 1500, 300, 2000}},
+      {"off the cut of the clone", PAIR, {100, 1050, 200, 1250}},
+      {"in the disc's corner", DISC, {20, 1000, 120, 1150}},
+      {"over the hole", DISC, {560, 540, 640, 660}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Doc_New(Sheet({Face{UNIT_RECT, 2000, 1000}})));
+    a_ph_rec* ph = New_PH_Rec();
+    ph->spec.scalingh = ph->spec.scalingv = 1000;
+    ph->dst_box = c.box;
+    ph->dst_center = Point{int16((c.box.top + c.box.bottom) / 2), int16((c.box.left + c.box.right) / 2)};
+    Obj_Append(Doc_Unit(1)->oj, PHOTO_BLOCK, OJ_Flag_Bit(VISIBLE_FLAG), ph, nullptr);
+    a_template_mapping map{};
+    map.map[0] = a_unit_mapping{UMP_COPY, {1}};
+    ASSERT_TRUE(Do_Remap(c.target == CARD ? card : c.target == PAIR ? pair : disc, map));
+    const a_oj_master& moved = Doc_Unit(1)->oj;
+    ASSERT_EQ(moved.nlist, 2);
+    const a_ph_rec& p = *moved.list[1].ph;
+    const Rect& b = p.dst_box;
+    EXPECT_EQ(p.dst_center, (Point{int16((b.top + b.bottom) / 2), int16((b.left + b.right) / 2)}));
+    const int w = b.right - b.left, h = b.bottom - b.top;
+    if (c.target == PAIR) {
+      ASSERT_TRUE(Doc_Unit(2)->clonef);
+      EXPECT_GE(b.left, pair_inset - 1);
+      EXPECT_LE(b.right, 1200 - pair_inset + 1) << "in the clone's bleed";
+      EXPECT_EQ(w, 200);
+      continue;
+    }
+    if (c.target == CARD) {
+      const Rect& canvas = Doc_Unit(1)->paintbounds;
+      ASSERT_EQ(canvas, (Rect{0, 0, 800, 1200}));
+      if (c.box.right == 2000) {
+        // Meant to bleed: to the canvas's edge, over the bleed, its size kept.
+        EXPECT_EQ(b, (Rect{100, 700, 300, 1200}));
+        continue;
+      }
+      EXPECT_GE(b.left, inset_h - 1);
+      EXPECT_GE(b.top, inset_v - 1);
+      EXPECT_LE(b.right, 1200 - inset_h + 1);
+      EXPECT_LE(b.bottom, 800 - inset_v + 1);
+      if (c.box.left == 1050) {
+        EXPECT_EQ(b.top, c.box.top) << "moved further than it needed";
+        EXPECT_GE(b.right, 1200 - inset_h - 2) << "moved further than it needed";
+        EXPECT_EQ(w, 200) << "made smaller on a piece larger than it";
+      } else {
+        // Smaller, in proportion, as large as the cut allows.
+        EXPECT_NEAR(double(w) / h, 1800.0 / 800, 0.02);
+        EXPECT_GE(w, (1200 - 2 * inset_h) * 0.97);
+      }
+      continue;
+    }
+    // On the ring: the box's corner cells on the disc, none of its cells in
+    // the hole (to within the cell the circles are drawn to).
+    EXPECT_EQ(w, c.box.right - c.box.left) << "made smaller on a disc larger than it";
+    for (double y : {b.top + 0.5, b.bottom - 0.5})
+      for (double x : {b.left + 0.5, b.right - 0.5}) EXPECT_LE(std::hypot(x - 600, y - 600), 600.5) << x << "," << y;
+    const double nx = std::clamp(600.0, b.left + 0.5, b.right - 0.5), ny = std::clamp(600.0, b.top + 0.5, b.bottom - 0.5);
+    EXPECT_GE(std::hypot(nx - 600, ny - 600), hole - 1) << "over the hole";
   }
 }
 

@@ -14,6 +14,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <iostream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +25,13 @@
 
 #include "LayoutSwitchSupport.h"
 #include "ProgramShotSupport.h"
+#include "PrintSheetSupport.h"
 #include "SoundTestSupport.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskFile.h"
+#include "doc/VoskPrev.h"
+#include "doc/VoskRend.h"
+#include "doc/VoskShap.h"
 #include "doc/VoskTmpl.h"
 #include "host/HostScript.h"
 #include "objects/VoskText.h"
@@ -467,16 +475,22 @@ TEST_F(SwitchEndToEnd, ADesignOnUnitsOfOtherKindsStaysWholeOnEach) {
     ASSERT_NE(unit, nullptr);
     ASSERT_FALSE(unit->clonef);
     const Rect canvas = unit->paintbounds;
-    // The title, laid out on this label, whole on it.
+    // The title, laid out on this label, whole inside its cut (the canvas
+    // runs past it over the bleed).
     ASSERT_EQ(Texts_Of(ux), std::vector<std::string>{"Harbour Lights"}) << "the design was not taken";
+    RgnHandle cut = NewRgn(), off = NewRgn();
+    Calc_Cut_Rgn(ux, true, canvas, cut);
     for (int32 i = 0; i < unit->oj.nlist; ++i) {
       a_om_rec* om = unit->oj.list[i].om;
       if (unit->oj.list[i].kind != TEXT_BLOCK || om == nullptr) continue;
       OM_Recalc(om, ux);
-      EXPECT_TRUE(RectContainsRect(canvas, om->bbox))
-          << om->bbox.left << "," << om->bbox.top << " to " << om->bbox.right << "," << om->bbox.bottom << " on "
-          << canvas.right << " x " << canvas.bottom;
+      RectRgn(off, om->bbox);
+      DiffRgn(off, cut, off);
+      EXPECT_TRUE(EmptyRgn(off)) << om->bbox.left << "," << om->bbox.top << " to " << om->bbox.right << ","
+                                 << om->bbox.bottom << " on " << canvas.right << " x " << canvas.bottom;
     }
+    DisposeRgn(cut);
+    DisposeRgn(off);
     // The canvas: the design drawn for this label's kind, no white band
     // along any edge.
     const uint8 kind = g_doc.doc_template.units[ux - 1].kind;
@@ -496,4 +510,340 @@ TEST_F(SwitchEndToEnd, ADesignOnUnitsOfOtherKindsStaysWholeOnEach) {
   }
 }
 
+// --- Each object inside the cut of its new piece, on the printed page ---------------------
+
+// A title's and a symbol's colours, which no canvas of the examples has.
+constexpr a_win_pixel32 kTitleColour{{0, 230, 0, 255}};     // green
+constexpr a_win_pixel32 kSymbolColour{{255, 0, 255, 255}};  // magenta
+bool Is_Title(uint32 rgb) {
+  const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+  return g >= 150 && g - std::max(r, b) >= 110;
+}
+bool Is_Symbol(uint32 rgb) {
+  const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+  return r >= 150 && b >= 150 && std::min(r, b) - g >= 110;
+}
+
+std::string Example(const char* name) {
+  const std::string exe = VELMOR4_EXE;
+  return exe.substr(0, exe.find_last_of('/')) + "/Templates/" + name;
+}
+
+// The example project with a title of its own on its first label (size
+// points, anchored at the cell anchor) and its symbols in their test
+// colour, written to path.
+void Titled_Example(const char* example, const std::u16string& title, int16 size, Point anchor,
+                    const std::string& path) {
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, Example(example).c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false)) << example;
+  Select_Doc_Unit(1);
+  Text_New2(reinterpret_cast<const UniChar*>(title.data()), int32(title.size()), 0, anchor, false);
+  a_doc_unit* u = Doc_Unit(1);
+  ASSERT_NE(u, nullptr);
+  int titles = 0;
+  for (int32 i = 0; i < u->oj.nlist; ++i) {
+    a_oj_item& item = u->oj.list[i];
+    if (item.kind == TEXT_BLOCK && item.om != nullptr) {
+      item.om->size = size;
+      item.om->base_color = kTitleColour;
+      OM_Recalc(item.om, 1);
+      ++titles;
+    } else if (item.kind == SYMBOL_BLOCK && item.ph != nullptr) {
+      item.ph->spec.symbol_color = kSymbolColour;
+    }
+  }
+  ASSERT_EQ(titles, 1);
+  ASSERT_TRUE(Path_From_Text(spec, path.c_str()));
+  ASSERT_TRUE(Doc_Write(FMT_DISC, spec));
+  doctests::Close_Document();
+}
+
+// The height of a pop-up's field in the remapping window, as the program
+// makes it.
+int Popup_Field_Height() {
+  HWND probe = Create_PopUp(gs.outer_window, 999, Rect{0, 0, 22, 110});
+  if (probe == nullptr) return 0;
+  RECT rc{};
+  GetClientRect(probe, &rc);
+  DestroyWindow(probe);
+  return rc.bottom - rc.top;
+}
+
+// The script lines of a switch of a saved document from the layout at
+// place `from` to the one at `to`, each of the first `rows` rows of the
+// remapping window (of nrows) set to the first design, Return.
+std::string Switch_Lines(int16 from, int16 to, int rows, int nrows, int field_h) {
+  std::string s = Menu(MENU_EXPORT + 1) + Pick_In_Browser(from, to) + "wait 10\n";
+  for (int row = 0; row < rows; ++row) s += Choose_In_Row(row, 1, nrows, field_h);
+  return s + "key Return\nwait 10\n";
+}
+// The print to the file printer: its dialog and the alert saying where it went.
+const char* const kPrintLines = "answer alert 1\nanswer alert 1\nkey Ctrl+P\nwait 10\n";
+
+// The pixels of a page that pass is, and the box round them (dots).
+struct Marked {
+  std::vector<std::pair<int32, int32>> at;
+  int32 left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+template <typename F>
+Marked Find_On(const printsheet::Page& page, F is) {
+  Marked m;
+  for (int32 y = 0; y < page.height; ++y)
+    for (int32 x = 0; x < page.width; ++x)
+      if (is(page.Rgb(x, y))) {
+        m.at.emplace_back(x, y);
+        m.left = std::min(m.left, x), m.right = std::max(m.right, x + 1);
+        m.top = std::min(m.top, y), m.bottom = std::max(m.bottom, y + 1);
+      }
+  return m;
+}
+
+// A piece of the sheet in dots: its cut, and the box round its bleeds.
+struct Piece {
+  const char* what;
+  int32 left, top, right, bottom;  // the cut
+  double bleed_mm;
+  bool Holds(int32 x, int32 y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+Piece Piece_Of(const char* what, double x, double y, double w, double h, double bleed) {
+  using printsheet::Dots;
+  return Piece{what, Dots(x), Dots(y), Dots(x + w), Dots(y + h), bleed};
+}
+
+// The booklet example, its title typed on the right page near the top
+// right, moved onto the jewel case set (each piece taking the booklet's
+// design) and printed: on the page the title and the symbol lie within the
+// crop marks of each piece, none of them in the bleed that is trimmed off.
+// Then the tray card chosen in the preview opens centred in the design
+// view, wholly in it, and Zoom to fit keeps it so.
+TEST_F(SwitchEndToEnd, TheBookletsTitlePrintsInsideTheCropMarksOfEachPieceOfTheSet) {
+  const int16 booklet = Place_Of("_ Jewel case booklet (Letter)"), set = Place_Of("_ Jewel case set (Letter)");
+  ASSERT_NE(booklet, 0);
+  ASSERT_NE(set, 0);
+  const std::string project = dir_ + "/Booklet.CD4", page_path = dir_ + "/page.png";
+  // The title on the right page, near its top right, inside the booklet's
+  // cut.
+  Titled_Example("Booklet.CD4", u"Harbour", 36, Point{300, 2450}, project);
+  if (HasFatalFailure()) return;
+  const int field_h = Popup_Field_Height();
+  ASSERT_GT(field_h, 10);
+
+  // Where the tray card lies in the preview of the set, and the design
+  // view of its window.
+  a_ctemplate entry;
+  auto layout = std::make_unique<a_template>();
+  ASSERT_TRUE(Get_CTemplate(t.tlist[set - 1], entry));
+  ASSERT_EQ(Expand_Template(entry, *layout), EXPAND_OK);
+  ASSERT_TRUE(Doc_New(*layout));
+  // The main window's client area on the screen (below its menu bar).
+  const int16 cw = kScreenW, ch = int16(kScreenH - kMainClientTop - 9);
+  gs.nviews = 1;
+  gs.views[0].bounds = Calc_Preview_Layout(Rect{0, 0, ch, cw}).edit;
+  a_coord_mapping preview;
+  PrintPreview_Main_Mapping(preview);
+  Rect tray{};
+  Map_FRect_With(preview, g_doc.doc_template.units[1].bbox, tray);
+  const Point on_tray{int16(tray.top + (tray.bottom - tray.top) / 4), int16(tray.left + (tray.right - tray.left) / 4)};
+  doctests::Close_Document();
+
+  const std::string s = "wait 30\n" + Switch_Lines(booklet, set, 2, 2, field_h) + Snap("set") + kPrintLines +
+                        "click " + At(on_tray) + "\nwait 5\n" + Menu(PANEL_PHASE + PAINT_PHASE) + Snap("tray-card") +
+                        Menu(MENU_ZOOM + 4) + Snap("tray-card-fit") + "quit\n";
+  std::string err;
+  const int status = programshot::Run(dir_, s, project, kScreenW, kScreenH, err,
+                                      "VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + labelsession::Quoted(page_path));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_EQ(err.find("script line"), std::string::npos) << err;
+  EXPECT_NE(err.find("alert 73:"), std::string::npos) << err;
+
+  const printsheet::Page page = printsheet::Read_Png_Page(page_path);
+  ASSERT_GT(page.width, 0) << err;
+  fs::copy_file(page_path, shots_ + "/set-page.png", fs::copy_options::overwrite_existing);
+  const Piece pieces[] = {Piece_Of("the front insert", 47.95, 13.5, 120, 120, 3),
+                          Piece_Of("the tray card", 32.55, 147.5, 150.8125, 117.475, 3)};
+  // The crop marks are where the pieces are cut: in line with each cut's
+  // left edge, above its bleed.
+  for (const Piece& p : pieces) {
+    const int32 above = p.top - printsheet::Dots(p.bleed_mm + 1 + 2);
+    EXPECT_TRUE(page.Dark(p.left + 1, above)) << p.what << ": no crop mark in line with its left edge";
+  }
+  for (const auto& [what, is, least] : {std::tuple{"title", &Is_Title, 2000}, std::tuple{"symbol", &Is_Symbol, 200}}) {
+    SCOPED_TRACE(what);
+    const Marked m = Find_On(page, is);
+    int on[2] = {0, 0}, off = 0;
+    for (const auto& [x, y] : m.at) {
+      bool inside = false;
+      for (int k = 0; k < 2; ++k)
+        if (pieces[k].Holds(x, y)) ++on[k], inside = true;
+      off += !inside;
+    }
+    EXPECT_EQ(off, 0) << "pixels outside the crop marks, trimmed off; all of them within " << m.left << "," << m.top
+                      << " to " << m.right << "," << m.bottom;
+    for (int k = 0; k < 2; ++k) EXPECT_GT(on[k], least) << pieces[k].what;
+  }
+
+  // The tray card in the design view: the card (all that is not the
+  // pasteboard) centred in the view and wholly in it.
+  gs.curr_phase = PAINT_PHASE;
+  const Rect view = Calc_Edit_Rects(Calc_Editing_Layout(Rect{0, 0, ch, cw}).edit, 1).views[0];
+  gs.curr_phase = NODOC_PHASE;
+  for (const char* name : {"tray-card", "tray-card-fit"}) {
+    SCOPED_TRACE(name);
+    Shot shot;
+    std::string why;
+    ASSERT_TRUE(shot.Read(shots_ + "/" + name + ".png", why)) << why;
+    ASSERT_EQ(shot.w, cw);
+    ASSERT_EQ(shot.h, ch);
+    Rect card{32767, 32767, -1, -1};
+    for (int y = view.top; y < view.bottom; ++y)
+      for (int x = view.left; x < view.right; ++x)
+        if (shot.At(x, y) != 0xA5A5A5) {
+          card.left = std::min<int16>(card.left, int16(x)), card.right = std::max<int16>(card.right, int16(x + 1));
+          card.top = std::min<int16>(card.top, int16(y)), card.bottom = std::max<int16>(card.bottom, int16(y + 1));
+        }
+    ASSERT_LT(card.left, card.right) << "no card in the view";
+    // The tray card's canvas, in the proportions of the card.
+    EXPECT_NEAR(double(card.right - card.left) / (card.bottom - card.top), 150.8125 / 117.475, 0.02)
+        << "not the tray card";
+    EXPECT_GT(card.left, view.left) << "part of the card lies under the tool panel";
+    EXPECT_LT(card.right, view.right);
+    EXPECT_LE(std::abs((card.left - view.left) - (view.right - card.right)), 2) << "off-centre across";
+    EXPECT_LE(std::abs((card.top - view.top) - (view.bottom - card.bottom)), 2) << "off-centre down";
+  }
+}
+
+// A disc of the page: its centre, its hole's and its face's radii (dots).
+struct Disc {
+  double cx, cy, hole, outer;
+};
+// How far ink printed whole keeps from an edge of the ring, at the least
+// (dots).
+constexpr double kClear = 3;
+
+// A title of another example on a disc, printed: every pixel of it lies
+// on the printable ring, none in the hole or past the face, and enough of
+// it shows to read. The wrap's title off the disc's square (to the disc
+// printer), its wide title over a mini disc smaller than it, and the
+// booklet's title on the middle of its page, over the hole of a sheet's
+// first disc.
+TEST_F(SwitchEndToEnd, ATitleMovedOntoADiscPrintsOnItsRing) {
+  struct Case {
+    const char* name;
+    const char* example;
+    const char* from;
+    const char* to;
+    std::u16string title;
+    int16 size;
+    Point anchor;
+    int least;  // title pixels, at the least
+  };
+  const Case cases[] = {
+      {"wrap-to-disc-printer", "DVD wrap.CD4", "_ DVD case wrap (Letter)", "_ Disc printer, CD/DVD", u"Harbour", 30,
+       Point{250, 2900}, 1500},
+      {"wrap-to-mini-disc", "DVD wrap.CD4", "_ DVD case wrap (Letter)", "_ Disc printer, mini disc",
+       u"Harbour Lights at Night", 48, Point{1080, 1612}, 400},
+      {"booklet-to-disc-sheet", "Booklet.CD4", "_ Jewel case booklet (Letter)", "Avery 5824", u"Harbour", 30,
+       Point{708, 1417}, 1500},
+  };
+  const int field_h = Popup_Field_Height();
+  ASSERT_GT(field_h, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int16 from = Place_Of(c.from), to = Place_Of(c.to);
+    ASSERT_NE(from, 0);
+    ASSERT_NE(to, 0);
+    const std::string project = dir_ + "/" + c.name + ".CD4", page_path = dir_ + "/" + c.name + ".png";
+    Titled_Example(c.example, c.title, c.size, c.anchor, project);
+    if (HasFatalFailure()) return;
+    // The discs of the layout as they print: each face (no bleed) where the
+    // printer puts it, and its hole.
+    a_ctemplate entry;
+    auto layout = std::make_unique<a_template>();
+    ASSERT_TRUE(Get_CTemplate(t.tlist[to - 1], entry));
+    ASSERT_EQ(Expand_Template(entry, *layout), EXPAND_OK);
+    ASSERT_TRUE(Doc_New(*layout));
+    const uint32 nunits = g_doc.doc_template.nunits;
+    std::vector<Disc> discs;
+    const double k = printsheet::kDotsPerMM;
+    for (uint32 ux = 1; ux <= nunits; ++ux) {
+      a_unit face;
+      Calc_Adjusted_Unit(false, true, 1, Calc_Direct_Print_Kind(), g_doc.doc_template.units[ux - 1], face);
+      discs.push_back(Disc{(face.bbox.left + face.bbox.right) / 2 * k, (face.bbox.top + face.bbox.bottom) / 2 * k,
+                           face.meas[0] / 2 * k, (face.bbox.right - face.bbox.left) / 2 * k});
+    }
+    doctests::Close_Document();
+
+    const std::string s = "wait 30\n" + Switch_Lines(from, to, 1, int(nunits), field_h) + Snap(c.name) +
+                          kPrintLines + "quit\n";
+    std::string err;
+    const int status = programshot::Run(dir_, s, project, kScreenW, kScreenH, err,
+                                        "VELMOR_PRINT=file VELMOR_PRINT_OUTPUT=" + labelsession::Quoted(page_path));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_EQ(err.find("script line"), std::string::npos) << err;
+    const printsheet::Page page = printsheet::Read_Png_Page(page_path);
+    ASSERT_GT(page.width, 0) << err;
+    fs::copy_file(page_path, shots_ + "/" + c.name + "-page.png", fs::copy_options::overwrite_existing);
+    // Each pixel by the disc it is nearest: on the ring, clear of its
+    // edges (a disc printer prints nothing past them, so an object cut
+    // there shows as ink running up to the edge).
+    for (const auto& [what, is] : {std::pair{"title", &Is_Title}, std::pair{"symbol", &Is_Symbol}}) {
+      SCOPED_TRACE(what);
+      const Marked m = Find_On(page, is);
+      int in_hole = 0, past_face = 0;
+      for (const auto& [x, y] : m.at) {
+        double r = 1e9;
+        const Disc* near = nullptr;
+        for (const Disc& d : discs)
+          if (const double dr = std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy); dr < r) r = dr, near = &d;
+        in_hole += r < near->hole + kClear;
+        past_face += r > near->outer - kClear;
+      }
+      EXPECT_EQ(in_hole, 0) << "pixels in the hole or cut by its edge";
+      EXPECT_EQ(past_face, 0) << "pixels off the disc or cut by its edge";
+      if (is == &Is_Title) EXPECT_GT(int(m.at.size()), c.least) << "too little of the title shows";
+    }
+  }
+}
+
+// Return in the browser on the layout the document is on: nothing
+// happens. The window stays as it was, the step typed before is still
+// there to undo, and the document is not marked changed (a second switch
+// asks nothing).
+TEST_F(SwitchEndToEnd, ChoosingTheLayoutInForceChangesNothing) {
+  const int16 booklet = Place_Of("_ Jewel case booklet (Letter)");
+  ASSERT_NE(booklet, 0);
+  const std::string project = dir_ + "/Booklet.CD4", result = dir_ + "/after.CD4";
+  fs::copy_file(Example("Booklet.CD4"), project);
+  std::string s = "wait 30\n" + Menu(PANEL_PHASE + TEXT_PHASE) + Menu(PANEL_ONESHOT + TEXT_NEW_BUTTON) +
+                  "wait 5\ntype Keep\nwait 30\nkey KeypadEnter\nwait 5\nkey Ctrl+S\nwait 10\n" + Snap("in-force-before");
+  // Return takes the framed layout, the document's own.
+  s += Menu(MENU_EXPORT + 1) + "wait 5\nkey Return\nwait 10\n" + Snap("in-force-after");
+  // A second switch: a question would come first (Cancel); the browser:
+  // Escape.
+  s += "answer alert 2\n" + Menu(MENU_EXPORT + 1) + "wait 5\nkey Escape\nwait 5\n";
+  s += "key Ctrl+Z\nwait 10\nanswer save " + result + "\n" + Menu(MENU_FILE + 5) + "wait 10\nquit\n";
+  std::string err;
+  const int status = programshot::Run(dir_, s, project, kScreenW, kScreenH, err);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+  EXPECT_EQ(err.find("script line"), std::string::npos) << err;
+  EXPECT_EQ(err.find("before switching layouts"), std::string::npos) << "the document was marked changed:\n" << err;
+  Shot before, after;
+  std::string why;
+  ASSERT_TRUE(before.Read(shots_ + "/in-force-before.png", why)) << why;
+  ASSERT_TRUE(after.Read(shots_ + "/in-force-after.png", why)) << why;
+  EXPECT_FALSE(before.Differs(after, Rect{0, 0, int16(before.h), int16(before.w)})) << "the window changed";
+  // Undo took back the typed text: the saved file has the example's
+  // design alone, on its layout.
+  FSSpec spec{};
+  ASSERT_TRUE(Path_From_Text(spec, result.c_str()));
+  ASSERT_TRUE(Read_DISC(spec, false));
+  EXPECT_STREQ(g_doc.doc_template.label, "_ Jewel case booklet (Letter)");
+  EXPECT_TRUE(Texts_Of(1).empty()) << "the step typed before the switch could not be undone";
+}
+
 }  // namespace
+
