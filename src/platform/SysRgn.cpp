@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/SysErr.h"
+#include "platform/SysMS.h"
 #include "platform/SysVideo.h"
 
 namespace {
@@ -84,11 +85,34 @@ void Rgn_To_PixMap1(HRGN rgn, PixMap& mask) {
   }
   New_PixMap(mask, bounds, 1, mono_ctable);
   if (mask.baseAddr == nullptr) return;
-  uint32 stride = PixMap_RowBytes(mask);
-  int32 width = int32(bounds.right) - bounds.left;
-  int32 height = int32(bounds.bottom) - bounds.top;
-  std::span<uint8> bits(reinterpret_cast<uint8*>(mask.baseAddr), size_t(stride) * size_t(height));
-  Host_Rgn_To_Mask(rgn, bits, int32(stride), width, height, bounds.left, bounds.top);
+  const int32 width = int32(bounds.right) - bounds.left;
+  const int32 height = int32(bounds.bottom) - bounds.top;
+  // The region is filled white on black in a monochrome bitmap of the
+  // shared memory context (a context of its own before the platform's
+  // start-up and after its end), which is then read as a 1-bit DIB: white,
+  // the inside, reads as 1.
+  HDC own = mem_hdc_A == nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  HDC dc = mem_hdc_A != nullptr ? mem_hdc_A : own;
+  HBITMAP bm = dc != nullptr ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+  HGDIOBJ old = bm != nullptr ? SelectObject(dc, bm) : nullptr;
+  if (old != nullptr) {
+    POINT org{0, 0};
+    SetWindowOrgEx(dc, bounds.left, bounds.top, &org);
+    PatBlt(dc, bounds.left, bounds.top, width, height, BLACKNESS);
+    FillRgn(dc, rgn, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetWindowOrgEx(dc, org.x, org.y, nullptr);
+    SelectObject(dc, old);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;  // rows top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 1;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(dc, bm, 0, uint32(height), mask.baseAddr, &bmi, DIB_RGB_COLORS, PixMap_Len(mask));
+  }
+  if (bm != nullptr) DeleteObject(bm);
+  if (own != nullptr) DeleteDC(own);
 }
 
 void Rgn_To_PixMap1_Clean(HRGN rgn, PixMap& mask) { Rgn_To_PixMap1(rgn, mask); }
