@@ -87,29 +87,22 @@ void Rgn_To_PixMap1(HRGN rgn, PixMap& mask) {
   if (mask.baseAddr == nullptr) return;
   const int32 width = int32(bounds.right) - bounds.left;
   const int32 height = int32(bounds.bottom) - bounds.top;
-  // The region is filled white on black in a monochrome bitmap of the
-  // shared memory context (a context of its own before the platform's
-  // start-up and after its end), which is then read as a 1-bit DIB: white,
-  // the inside, reads as 1.
+  // The region is filled white by the host's drawing, in a 1-bit bitmap
+  // over the mask's own pixels (black 0, white 1; all black as made)
+  // selected into the shared memory context (a context of its own before
+  // the platform's start-up and after its end), which is left as it was
+  // found.
+  const RGBQUAD mono[2] = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  HBITMAP bm = Host_WrapSurface(mask.baseAddr, width, height, 1, int32(PixMap_RowBytes(mask)), mono, 2);
   HDC own = mem_hdc_A == nullptr ? CreateCompatibleDC(nullptr) : nullptr;
   HDC dc = mem_hdc_A != nullptr ? mem_hdc_A : own;
-  HBITMAP bm = dc != nullptr ? CreateCompatibleBitmap(dc, width, height) : nullptr;
-  HGDIOBJ old = bm != nullptr ? SelectObject(dc, bm) : nullptr;
+  HGDIOBJ old = bm != nullptr && dc != nullptr ? SelectObject(dc, bm) : nullptr;
   if (old != nullptr) {
     POINT org{0, 0};
     SetWindowOrgEx(dc, bounds.left, bounds.top, &org);
-    PatBlt(dc, bounds.left, bounds.top, width, height, BLACKNESS);
     FillRgn(dc, rgn, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetWindowOrgEx(dc, org.x, org.y, nullptr);
     SelectObject(dc, old);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;  // rows top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 1;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    GetDIBits(dc, bm, 0, uint32(height), mask.baseAddr, &bmi, DIB_RGB_COLORS, PixMap_Len(mask));
   }
   if (bm != nullptr) DeleteObject(bm);
   if (own != nullptr) DeleteDC(own);
