@@ -560,6 +560,7 @@ bool8 Main_Init() {
   }
   if (!Pixt_Exists(1000)) OK_Alert(true, 40);
   Init_Registry();
+  Init_MS();
 
   Static_Init();
   main_hwnd = gs.outer_window;
@@ -661,6 +662,7 @@ void Main_Stop() {
   Brush_Stop();
   Border_Unload();
   OP_Stop();
+  Stop_MS();
   Stop_Quickdraw();
   SysVideo_Stop();
   History_Stop();

@@ -3,13 +3,36 @@
 
 #include "platform/Types.h"
 
+#include <bit>
+
 // Signed 16.16 fixed point: the high 16 bits are the integer part, the low
 // 16 bits the fraction.
 using Fixed = int32;
 
-// The parts of a fixed-point number (the fields `hi` and `lo`).
-inline int16 Fix_Hi(Fixed f) { return int16(uint32(f) >> 16); }
-inline uint16 Fix_Lo(Fixed f) { return uint16(uint32(f) & 0xFFFF); }
+// One fixed-point number seen whole, unsigned (fix) or signed (ival), or as
+// its two halves: lo the fraction, hi the integer part.
+union a_trix {
+  uint32 fix;
+  int32 ival;
+  struct {
+    uint16 lo;
+    int16 hi;
+  };
+};
+static_assert(sizeof(a_trix) == 4);
+static_assert(std::endian::native == std::endian::little, "a_trix keeps its fraction in the low-addressed half");
+
+// The parts of a fixed-point number.
+inline int16 Fix_Hi(Fixed f) {
+  a_trix t;
+  t.ival = f;
+  return t.hi;
+}
+inline uint16 Fix_Lo(Fixed f) {
+  a_trix t;
+  t.ival = f;
+  return t.lo;
+}
 
 constexpr Fixed kFixedOne = 0x00010000;
 

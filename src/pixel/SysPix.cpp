@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "pixel/Asm32.h"
+#include "pixel/SysBlt.h"
+#include "platform/Quickdraw.h"
 #include "platform/SysErr.h"
 #include "platform/SysMem.h"
+#include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 
 a_8_to_1_mapping White_transparent1;
@@ -346,4 +349,32 @@ void PixMap_Frame(a_win_pixel32 color, const Rect& box, int16 thickness, PixMapP
     case 32: PixMap32_Frame(color, box, thickness, pix); break;
     default: QUIT(); break;
   }
+}
+
+void Get_GWorld_Pixel(a_gworld_rec* port, int16 x, int16 y, uint8& pixel) {
+  pixel = 255;
+  if (port == nullptr) return;
+  Rect b;
+  Get_GWorld_Bounds(port, b);
+  if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return;
+  // A world of direct colours has no kernel into an index map: its pixel's
+  // colour is matched in the main table as a copy through the host would.
+  if (Get_GWorld_PixelSize(port) > 8) {
+    const COLORREF c = GetPixel(Get_GWorld_HDC(port), x, y);
+    if (c == CLR_INVALID) return;
+    pixel = Color2Index(RGBColor{uint16(GetRValue(c) * 257), uint16(GetGValue(c) * 257), uint16(GetBValue(c) * 257)});
+    return;
+  }
+  PixMap one;
+  New_PixMap(one, Rect{0, 0, 1, 1}, 8, Get_Main_CTable());
+  if (one.baseAddr == nullptr) return;
+  // The colours of a 1-bit copy are those of the current port: the world's
+  // own, black on white.
+  Push_GWorld(port);
+  ForeColor(1);
+  BackColor(0);
+  Port_To_Pix(port, &one, Rect{y, x, int16(y + 1), int16(x + 1)}, Rect{0, 0, 1, 1}, srcCopy, nullptr);
+  Pop_GWorld();
+  pixel = *reinterpret_cast<const uint8*>(one.baseAddr);
+  Dispose_PixMap(one);
 }

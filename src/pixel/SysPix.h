@@ -122,3 +122,12 @@ void M2_Pix32A_Init(PixMapPtr pix);
 void M2_Pix32A_Stop();
 void M2_Pix32_FillRow(int16 startcol, int16 startrow, int16 len, a_win_pixel32 color);
 void M2_Pix32_FillCol(int16 startcol, int16 startrow, int16 len, a_win_pixel32 color);
+
+// pixel := the colour index of the world's pixel (x, y) in the main colour
+// table: the world's pixel copied into a 1 x 1 8-bit map of that table, the
+// world's own colours set to black on white first (a 1-bit world's set
+// bits read 0, black, its clear bits 255, white; an 8-bit world's byte is
+// taken as it is); a deeper world's colour is matched to the nearest entry
+// of the table. 255 (white) for a point outside the world's bounds or no
+// world.
+void Get_GWorld_Pixel(a_gworld_rec* port, int16 x, int16 y, uint8& pixel);

@@ -11,6 +11,7 @@
 #include "platform/QuickdrawPriv.h"
 #include "platform/Resources.h"
 #include "platform/SysErr.h"
+#include "platform/SysMS.h"
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 
@@ -367,7 +368,11 @@ HBRUSH Calc_Brush(uint32 color, const Pattern& pat) {
   if (cached_brush.hdl) DeleteObject(cached_brush.hdl);
   // A pattern brush takes its colours from the DC when drawn: 0 bits the
   // text colour (the foreground), 1 bits the background colour.
-  cached_brush.hdl = Is_Solid_Black(pat) ? CreateSolidBrush(color) : Host_CreateMonoPatternBrush(pat.pat);
+  if (Is_Solid_Black(pat)) {
+    cached_brush.hdl = CreateSolidBrush(color);
+  } else {
+    Pattern_To_Brush(cached_brush.hdl, pat);
+  }
   cached_brush.color = color;
   cached_brush.pat = pat;
   Cleanup_At_Exit();

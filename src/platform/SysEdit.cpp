@@ -7,23 +7,12 @@
 
 #include "host/HostControls.h"
 #include "platform/SysFont.h"
+#include "platform/SysMS.h"
 #include "platform/SysUnicode.h"
 
 a_te_globals gte{};
 
 namespace {
-
-HFONT g_entry_font_hdl = nullptr;  // shared by every field, made on first need
-
-HFONT Entry_Font() {
-  if (g_entry_font_hdl == nullptr) {
-    a_fontspec spec;
-    Null_FontSpec(spec);
-    if (BASE_ENTRY_FONT != 0) spec.fontID = BASE_ENTRY_FONT;
-    g_entry_font_hdl = Create_Font_Hdl(spec);
-  }
-  return g_entry_font_hdl;
-}
 
 a_field* Field(int16 ix) {
   if (ix < 1 || ix > gte.nfields) return nullptr;
@@ -62,7 +51,9 @@ int16 TE_Add(HWND parent, const Rect& bbox, int16 maxlen, a_te_filter filter) {
                           bbox.left, bbox.top, w, h, parent,
                           reinterpret_cast<HMENU>(intptr_t(gte.nfields + 1)), nullptr, nullptr);
   if (e == nullptr) return 0;
-  if (HFONT f = Entry_Font(); f != nullptr) SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(f), 0);
+  // The shared entry font of the platform's start-up (the control's own
+  // font before it).
+  if (entry_font_hdl != nullptr) SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(entry_font_hdl), 0);
   if (maxlen > 0) SendMessage(e, EM_LIMITTEXT, WPARAM(maxlen), 0);
   const auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
   if (old != &Field_Proc) {

@@ -6,11 +6,45 @@
 #include "platform/PixMaps.h"
 #include "platform/Quickdraw.h"
 #include "platform/SysErr.h"
+#include "platform/SysFont.h"
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+HDC mem_hdc_A = nullptr;
+HFONT entry_font_hdl = nullptr;
+
+namespace {
+constexpr int32 kEntryFontSize = 18;  // pixels
+}  // namespace
+
+void Init_MS() {
+  Stop_MS();
+  mem_hdc_A = CreateCompatibleDC(nullptr);
+  a_fontspec spec;
+  Null_FontSpec(spec);
+  if (BASE_ENTRY_FONT != 0) spec.fontID = BASE_ENTRY_FONT;
+  spec.size = kEntryFontSize;
+  entry_font_hdl = Create_Font_Hdl(spec);
+}
+
+void Stop_MS() {
+  if (mem_hdc_A != nullptr) DeleteDC(mem_hdc_A);
+  mem_hdc_A = nullptr;
+  if (entry_font_hdl != nullptr) DeleteObject(entry_font_hdl);
+  entry_font_hdl = nullptr;
+}
+
+void Pattern_To_Brush(HBRUSH& brush, const Pattern& pat) {
+  // A monochrome bitmap's rows are padded to 16 bits.
+  uint8 bits[16] = {};
+  for (int i = 0; i < 8; ++i) bits[2 * i] = pat.pat[i];
+  HBITMAP cell = CreateBitmap(8, 8, 1, 1, bits);
+  brush = cell != nullptr ? CreatePatternBrush(cell) : nullptr;
+  if (cell != nullptr) DeleteObject(cell);
+}
 
 Point SwapXY(uint32 pos) {
   // The halves are signed: positions left of or above the origin are negative.

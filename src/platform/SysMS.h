@@ -4,11 +4,32 @@
 // the range the toolbox records can carry.
 #pragma once
 
+#include "host/HostFont.h"   // HFONT
+#include "host/HostGdi.h"    // HDC, HBRUSH
 #include "host/HostSpans.h"  // POINT, RECT
 #include "platform/Types.h"
 
 struct PixMap;
 struct BITMAPINFO;
+struct Pattern;
+
+// Shared drawing objects of the platform layer, made by Init_MS at start-up
+// and deleted by Stop_MS (NIL before and after):
+//   mem_hdc_A       a memory device context compatible with the screen, for
+//                   short work on a bitmap of its own (it holds the
+//                   monochrome stock bitmap between uses)
+//   entry_font_hdl  the font of the edit fields: the base entry face,
+//                   characters 18 pixels high
+extern HDC mem_hdc_A;
+extern HFONT entry_font_hdl;
+
+void Init_MS();
+void Stop_MS();
+
+// brush := a pattern brush of the 8 x 8 cell: byte i is row i, bit 7 its
+// leftmost pixel; 0 bits are drawn in the context's text colour, 1 bits in
+// its background colour. NIL when the host cannot make it.
+void Pattern_To_Brush(HBRUSH& brush, const Pattern& pat);
 
 constexpr int32 INT16_CLAMP = 32000;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/SysErr.h"
+#include "platform/SysMS.h"
 #include "platform/SysVideo.h"
 
 namespace {
@@ -84,11 +85,27 @@ void Rgn_To_PixMap1(HRGN rgn, PixMap& mask) {
   }
   New_PixMap(mask, bounds, 1, mono_ctable);
   if (mask.baseAddr == nullptr) return;
-  uint32 stride = PixMap_RowBytes(mask);
-  int32 width = int32(bounds.right) - bounds.left;
-  int32 height = int32(bounds.bottom) - bounds.top;
-  std::span<uint8> bits(reinterpret_cast<uint8*>(mask.baseAddr), size_t(stride) * size_t(height));
-  Host_Rgn_To_Mask(rgn, bits, int32(stride), width, height, bounds.left, bounds.top);
+  const int32 width = int32(bounds.right) - bounds.left;
+  const int32 height = int32(bounds.bottom) - bounds.top;
+  // The region is filled white by the host's drawing, in a 1-bit bitmap
+  // over the mask's own pixels (black 0, white 1; all black as made)
+  // selected into the shared memory context (a context of its own before
+  // the platform's start-up and after its end), which is left as it was
+  // found.
+  const RGBQUAD mono[2] = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  HBITMAP bm = Host_WrapSurface(mask.baseAddr, width, height, 1, int32(PixMap_RowBytes(mask)), mono, 2);
+  HDC own = mem_hdc_A == nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  HDC dc = mem_hdc_A != nullptr ? mem_hdc_A : own;
+  HGDIOBJ old = bm != nullptr && dc != nullptr ? SelectObject(dc, bm) : nullptr;
+  if (old != nullptr) {
+    POINT org{0, 0};
+    SetWindowOrgEx(dc, bounds.left, bounds.top, &org);
+    FillRgn(dc, rgn, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetWindowOrgEx(dc, org.x, org.y, nullptr);
+    SelectObject(dc, old);
+  }
+  if (bm != nullptr) DeleteObject(bm);
+  if (own != nullptr) DeleteDC(own);
 }
 
 void Rgn_To_PixMap1_Clean(HRGN rgn, PixMap& mask) { Rgn_To_PixMap1(rgn, mask); }

@@ -22,6 +22,7 @@
 #include "pixel/ArtKeys.h"
 #include "pixel/Draw.h"
 #include "pixel/DrawUtilMasked.h"
+#include "pixel/OPUtil.h"
 #include "pixel/OP.h"
 #include "pixel/SysBlt.h"
 #include "pixel/SysPixt.h"
@@ -46,6 +47,8 @@ static_assert(PHASE_STRIP_WIDTH == ART_PHASE_STRIP_WIDTH && PHASE_STRIP_HEIGHT =
               NPHASE_BUTTONS == ART_PHASE_BUTTONS);
 
 namespace {
+
+bool Is_Edge_Bar(a_bar bar) { return bar == EDGE_OUTL_COLORBAR || bar == EDGE_BORD_COLORBAR; }
 
 // The buttons' picture for one paint (FALSE, and the buttons plain grey,
 // when the library lacks it). It is not kept between paints: a picture held
@@ -274,6 +277,7 @@ void Keep_Within(a_bar bar) {
     return;
   }
   gs.bar_selection[bar] = Clamp_ID(d, gs.bar_selection[bar]);
+  if (Is_Edge_Bar(bar)) Edge_Colors_To_Spec();
   if (d.rowstart_id < d.first_id || d.rowstart_id > d.last_id) d.rowstart_id = d.first_id;
 }
 
@@ -660,6 +664,7 @@ void Bar_MouseDown(const a_mousestroke& stroke) {
       color.a = gs.color_table[id].a;
       gs.color_table[id] = color;
       gs.pref.colors[id] = a_pixel24{color.r, color.g, color.b};
+      Edge_Colors_To_Spec();
       // The entry changed under a selection that may stay the same: it is
       // applied again then.
       const bool8 same = gs.curr_bar == bar && gs.bar_selection[bar] == id;
@@ -709,6 +714,7 @@ void Bar_JumpToID2(bool8 call_select, bool8 reset_sliders, a_bar bar, int16 id) 
     const bool8 in_place = (gs.controller == HUMAN || gs.controller == GHOST) && !scrolled && !changed;
     if (in_place && d.showselect && old != id) Bar_DrawElementFrame(old, false);
     gs.bar_selection[bar] = id;
+    if (Is_Edge_Bar(bar)) Edge_Colors_To_Spec();
     if (in_place && d.showselect) Bar_DrawElementFrame(id, true);
     if (call_select && d.selectproc != nullptr) d.selectproc();
   }
@@ -725,6 +731,7 @@ void Intf_Bar_Blast(a_bar bar, int16 id) {
   if (Bar_Is_Empty(bar) || id == BAR_NO_ID) return;
   const int16 old = gs.bar_selection[bar];
   gs.bar_selection[bar] = Clamp_ID(gs.bard[bar], id);
+  if (Is_Edge_Bar(bar)) Edge_Colors_To_Spec();
   if (bar == FONT_BAR && gs.curr_bar == GLYPH_BAR && gs.bar_selection[bar] != old) Glyph_List_Init();
 }
 
@@ -815,6 +822,11 @@ void GridLines_Color_Select() {
   gs.pref.gridlines_color = Bar_Color(GRIDLINES_COLORBAR);
   Repaint_All();
 }
+void Edge_Colors_To_Spec() {
+  Set_Spec_Edge_Bord_Color(Bar_Color(EDGE_BORD_COLORBAR));
+  Set_Spec_Edge_Outl_Color(Bar_Color(EDGE_OUTL_COLORBAR));
+}
+
 void EdgeOutl_Color_Select() {
   History_Set_Pending(OP_PHOTO_ADJUST);
   Delta_Photo();

@@ -166,6 +166,11 @@ void GridLines_Color_Select();
 void EdgeOutl_Color_Select();
 void EdgeBord_Color_Select();
 void Symbols_Color_Select();
+// The colours selected in the edge-border and edge-outline bars handed to
+// the rendering records made from now on (Set_Spec_Edge_*_Color), so that a
+// new photo starts with the edge colours the bars show. Called wherever
+// those bars' selections or the palette's colours change.
+void Edge_Colors_To_Spec();
 
 // --- Screenfuls and keys ---------------------------------------------------------------
 

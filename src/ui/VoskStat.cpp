@@ -31,6 +31,7 @@
 #include "doc/VoskDoc.h"
 #include "doc/VoskPrin.h"
 #include "controls/VoskDelt.h"
+#include "ui/VoskBar.h"
 #include "ui/VoskFun2.h"
 #include "ui/VoskStus.h"
 
@@ -561,6 +562,7 @@ void Init_SV() {
   gs.bar_selection[GRIDLINES_COLORBAR] = Find_In_Palette32(gridlines);
   gs.bar_selection[EDGE_OUTL_COLORBAR] = Find_In_Palette24(a_pixel24{0, 0, 0});
   gs.bar_selection[EDGE_BORD_COLORBAR] = Find_In_Palette24(a_pixel24{114, 87, 61});
+  Edge_Colors_To_Spec();
   gs.bar_selection[FONT_BAR] = gs.pref.base_fontx;
 }
 

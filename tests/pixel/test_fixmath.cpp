@@ -40,6 +40,35 @@ TEST(FixMath, LongToFixAndBack) {
   EXPECT_EQ(Fix_Hi(FixRatio(-1, 2)), -1);
 }
 
+// One number read whole, signed and unsigned, and by its halves; halves
+// written make the number.
+TEST(FixMath, TrixViews) {
+  const struct {
+    uint32 fix;
+    int32 ival;
+    int16 hi;
+    uint16 lo;
+  } cases[] = {
+      {0x00018000, 98304, 1, 0x8000},
+      {0xFFFF8000, -32768, -1, 0x8000},  // -0.5
+      {0x80000000, INT32_MIN, -32768, 0},
+      {0x7FFFFFFF, INT32_MAX, 32767, 0xFFFF},
+  };
+  for (const auto& c : cases) {
+    a_trix t;
+    t.fix = c.fix;
+    EXPECT_EQ(t.ival, c.ival) << std::hex << c.fix;
+    EXPECT_EQ(t.hi, c.hi) << std::hex << c.fix;
+    EXPECT_EQ(t.lo, c.lo) << std::hex << c.fix;
+    a_trix u;
+    u.hi = c.hi;
+    u.lo = c.lo;
+    EXPECT_EQ(u.fix, c.fix);
+    EXPECT_EQ(Fix_Hi(Fixed(c.ival)), c.hi);
+    EXPECT_EQ(Fix_Lo(Fixed(c.ival)), c.lo);
+  }
+}
+
 TEST(SysMathRound, HalvesAwayFromZero) {
   const struct {
     float in;

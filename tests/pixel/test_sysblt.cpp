@@ -266,6 +266,48 @@ TEST_F(SysBltTest, OneBitScaledTakesNearestColumns) {
   EXPECT_EQ(dst.get(3, 0), 1u);
 }
 
+// A world's pixel as an index of the main colour table: a 1-bit world's set
+// bit black (0), clear bit white (255); an 8-bit world's byte as it is; a
+// 32-bit world's colour matched to the nearest entry; 255 outside the
+// world. The current port stays what it was.
+TEST_F(SysBltTest, GWorldPixelAsMainTableIndex) {
+  struct Case {
+    int16 depth;
+    int16 x, y;
+    uint32 raw;  // the pixel written there
+    uint8 index;
+  };
+  const Case cases[] = {
+      {1, 21, 11, 1, 0},           {1, 22, 11, 0, 255},
+      {8, 23, 13, 77, 77},         {8, 20, 10, 0, 0},
+      {32, 21, 12, 0x00FF0000, 220},  // red: the cube's entry 35
+      {32, 22, 12, 0x00FFFFFF, 255}, {32, 22, 13, 0x00000000, 0},
+      {32, 20, 10, 0x00FD0203, 220},  // near red
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits at " << c.x << "," << c.y);
+    GWorldPtr w = nullptr;
+    ASSERT_EQ(New_GWorld(Rect{10, 20, 14, 24}, c.depth, c.depth == 8 ? gray_ctable : nullptr, w), noErr);
+    const PixMap& pm = *Get_GWorld_PixMap(w);
+    for (int v = 10; v < 14; ++v)
+      for (int h = 20; h < 24; ++h) Put_Raw(pm, h, v, Value_For(c.depth, ~c.raw));
+    Put_Raw(pm, c.x, c.y, c.raw);
+    uint8 got = 1;
+    Get_GWorld_Pixel(w, c.x, c.y, got);
+    EXPECT_EQ(got, c.index);
+    EXPECT_EQ(Get_GWorld(), port);
+    for (const Point out : {Point{9, 20}, Point{10, 19}, Point{14, 20}, Point{10, 24}}) {
+      got = 1;
+      Get_GWorld_Pixel(w, out.h, out.v, got);
+      EXPECT_EQ(got, 255) << "outside at " << out.h << "," << out.v;
+    }
+    Dispose_GWorld(w);
+  }
+  uint8 got = 1;
+  Get_GWorld_Pixel(nullptr, 0, 0, got);
+  EXPECT_EQ(got, 255);
+}
+
 TEST_F(SysBltTest, UnsupportedCombinationsQuit) {
   const struct {
     int16 sd, dd;

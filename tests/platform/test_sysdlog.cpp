@@ -17,6 +17,7 @@
 #include "host/HostControls.h"
 #include "host/HostDialog.h"
 #include "host/HostScript.h"
+#include "host/HostText.h"
 #include "host/HostWin.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -31,6 +32,7 @@
 #include "platform/SysFont.h"
 #include "platform/SysInfo.h"
 #include "platform/SysLoop.h"
+#include "platform/SysMS.h"
 #include "platform/SysVideo.h"
 #include "platform/SysWin.h"
 #include "app/Velmor4.h"
@@ -679,6 +681,58 @@ TEST_F(SysDlogTest, EditFieldTable) {
   EXPECT_STREQ(s, "");
   TE_Init();
   EXPECT_EQ(gte.nfields, 0);
+}
+
+// Fields made after the platform's start-up show their text in the shared
+// entry font, 18-pixel characters: a typed H stands about 13 pixels tall
+// (its cap height), where a field of the control's own 12-pixel font shows
+// it 9 tall. Shutdown deletes the shared objects.
+TEST_F(SysDlogTest, EditFieldsShowTheSharedEntryFont) {
+  ASSERT_EQ(entry_font_hdl, nullptr);
+  TE_Init();
+  ASSERT_EQ(TE_Add(gs.outer_window, Rect{10, 10, 40, 110}, 20, nullptr), 1);
+  Init_MS();
+  ASSERT_NE(entry_font_hdl, nullptr);
+  ASSERT_NE(mem_hdc_A, nullptr);
+  ASSERT_EQ(TE_Add(gs.outer_window, Rect{50, 10, 80, 110}, 20, nullptr), 2);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(gte.fields[1].hdl, WM_GETFONT, 0, 0)), entry_font_hdl);
+  HostTextMetric tm;
+  HGDIOBJ old = SelectObject(mem_hdc_A, entry_font_hdl);
+  ASSERT_TRUE(GetTextMetricsW(mem_hdc_A, &tm));
+  SelectObject(mem_hdc_A, old);
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 18) << "the entry font's em";
+
+  TE_SetVal(1, "H");
+  TE_SetVal(2, "H");
+  UpdateWindow(gs.outer_window);
+  for (const a_field& f : gte.fields) UpdateWindow(f.hdl);
+  std::vector<uint32> px;
+  int32 w = 0, h = 0;
+  ASSERT_TRUE(Host_Window_Compose(gs.outer_window, px, w, h));
+  // The rows of the field's box with dark ink in them.
+  const auto ink_rows = [&](const Rect& box) {
+    int rows = 0;
+    for (int y = box.top; y < box.bottom && y < h; ++y) {
+      bool ink = false;
+      for (int x = box.left + 1; x < box.right - 1 && x < w; ++x) {
+        const uint32 c = px[size_t(y) * size_t(w) + size_t(x)];
+        ink |= ((c >> 16) & 0xFF) < 96 && ((c >> 8) & 0xFF) < 96 && (c & 0xFF) < 96;
+      }
+      // The field's own frame rows do not count.
+      if (ink && y > box.top + 1 && y < box.bottom - 2) ++rows;
+    }
+    return rows;
+  };
+  const int plain = ink_rows(gte.fields[0].bbox), entry = ink_rows(gte.fields[1].bbox);
+  EXPECT_GE(entry, 12);
+  EXPECT_LE(entry, 15);
+  EXPECT_LE(plain, 10);
+  TE_Init();
+
+  Stop_MS();
+  EXPECT_EQ(entry_font_hdl, nullptr);
+  EXPECT_EQ(mem_hdc_A, nullptr);
+  Stop_MS();  // nothing left to delete
 }
 
 // --- The alert dialogs ---------------------------------------------------------------------

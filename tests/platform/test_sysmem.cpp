@@ -156,6 +156,19 @@ TEST(SysMemX, LabelledFormsAllocateAndDispose) {
   Ptr q = New_Ptr_ClearX("test", 5);
   EXPECT_EQ(q[4], 0);
   Dispose_PtrX(q);
+  // A region: empty, usable, and gone with its variable; a second dispose
+  // of the variable does nothing.
+  RgnHandle r = NewRgnX("test");
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(EmptyRgn(r));
+  SetRectRgn(r, 2, 3, 12, 13);
+  EXPECT_TRUE(PtInRegion(r, 5, 5));
+  const RgnHandle copy = r;
+  DisposeRgnX(r);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_FALSE(PtInRegion(copy, 5, 5)) << "the region was not deleted";
+  DisposeRgnX(r);
+  EXPECT_EQ(r, nullptr);
 }
 
 TEST(SysMemStats, GWorldMemory) {

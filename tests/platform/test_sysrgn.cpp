@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "platform/Quickdraw.h"
+#include "platform/SysMS.h"
 #include "platform/SysRgn.h"
 
 namespace {
@@ -82,24 +83,44 @@ TEST(SysRgn, ScaleComplexAndDegenerateFactors) {
   EXPECT_EQ(Host_Rgn_Kind(out.get()), NULLREGION);
 }
 
+// Before the platform's start-up, and on its shared memory context after
+// it, which each conversion leaves as it found it (the second region, at
+// another place, comes out as right as the first).
 TEST(SysRgn, ToPixMap1HoldsTheRegionBits) {
-  // An L: x 2..9 on rows 3..4, and x 2..3 on rows 5..7.
-  HostRgnOwner rgn = Rect_Rgn(2, 3, 10, 5);
-  HostRgnOwner leg = Rect_Rgn(2, 5, 4, 8);
-  CombineRgn(rgn.get(), rgn.get(), leg.get(), RGN_OR);
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared context" : "before start-up");
+    if (shared) {
+      Init_MS();
+      ASSERT_NE(mem_hdc_A, nullptr);
+    }
+    for (const int16 dx : {0, 37}) {
+      // An L: x 2..9 on rows 3..4, and x 2..3 on rows 5..7 (moved right by dx).
+      HostRgnOwner rgn = Rect_Rgn(2 + dx, 3, 10 + dx, 5);
+      HostRgnOwner leg = Rect_Rgn(2 + dx, 5, 4 + dx, 8);
+      CombineRgn(rgn.get(), rgn.get(), leg.get(), RGN_OR);
 
-  PixMap mask{};
-  Rgn_To_PixMap1(rgn.get(), mask);
-  ASSERT_NE(mask.baseAddr, nullptr);
-  EXPECT_EQ(mask.pixelSize, 1);
-  EXPECT_EQ(mask.bounds, (Rect{3, 2, 8, 10}));
-  ASSERT_EQ(PixMap_RowBytes(mask), 4u);
-  const uint8 want[5][4] = {
-      {0xFF, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xC0, 0, 0, 0}, {0xC0, 0, 0, 0}, {0xC0, 0, 0, 0}};
-  const auto* bits = reinterpret_cast<const uint8*>(mask.baseAddr);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(bits[y * 4 + x], want[y][x]) << y << "," << x;
-  Dispose_PixMap(mask);
+      PixMap mask{};
+      Rgn_To_PixMap1(rgn.get(), mask);
+      ASSERT_NE(mask.baseAddr, nullptr);
+      EXPECT_EQ(mask.pixelSize, 1);
+      EXPECT_EQ(mask.bounds, (Rect{3, int16(2 + dx), 8, int16(10 + dx)}));
+      ASSERT_EQ(PixMap_RowBytes(mask), 4u);
+      const uint8 want[5][4] = {
+          {0xFF, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xC0, 0, 0, 0}, {0xC0, 0, 0, 0}, {0xC0, 0, 0, 0}};
+      const auto* bits = reinterpret_cast<const uint8*>(mask.baseAddr);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(bits[y * 4 + x], want[y][x]) << dx << ": " << y << "," << x;
+      Dispose_PixMap(mask);
+    }
+    if (shared) {
+      POINT org{-1, -1};
+      EXPECT_TRUE(GetWindowOrgEx(mem_hdc_A, &org));
+      EXPECT_EQ(org.x, 0);
+      EXPECT_EQ(org.y, 0);
+      Stop_MS();
+    }
+  }
+  EXPECT_EQ(mem_hdc_A, nullptr);
 
   HostRgnOwner empty = Rect_Rgn(0, 0, 0, 0);
   PixMap none{};
