@@ -440,7 +440,6 @@ class SdlDisplay : public HostDisplay {
             case SDL_WINDOWEVENT_RESTORED:
               if (s.minimized) {
                 s.minimized = false;
-                s.stale = true;  // what the display held went with the window
                 if (IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
               }
               break;
@@ -736,7 +735,6 @@ class SdlDisplay : public HostDisplay {
           sdl_posted_ = true;
           if (!iconic) {
             s.minimized = false;
-            s.stale = true;
             SDL_RestoreWindow(s.win);
           } else if (Host_Sdl_X11_Id(s.win) != 0 && !Host_Sdl_X11_Has_Wm(s.win)) {
             // No window manager: nothing would ever bring the window back
