@@ -280,8 +280,8 @@ HWND Enabled_Owned_Popup(HWND hwnd) {
 }
 
 namespace {
-// The window's tracking limits as it states them; the screen's size where
-// it states none.
+// The window's tracking limits as it states them (none where it states
+// none).
 void Track_Limits(HWND hwnd, POINT& least, POINT& most) {
   MINMAXINFO mm{};
   mm.ptMaxSize = POINT{g_screen_w, g_screen_h};

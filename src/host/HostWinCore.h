@@ -153,11 +153,11 @@ HWND Enabled_Owned_Popup(HWND hwnd);
 // tracking limits (WM_GETMINMAXINFO), whatever the desktop asked.
 void Backend_Moved(HWND hwnd, int32 x, int32 y);
 void Backend_Resized(HWND hwnd, int32 width, int32 height);
+void Backend_Close(HWND hwnd);
 // The least size the user may give a top-level window (the tracking
 // minimum of its WM_GETMINMAXINFO, at most the screen); 0 x 0 when it sets
 // none.
 void Min_Track_Size(HWND hwnd, int32& width, int32& height);
-void Backend_Close(HWND hwnd);
 // Counts something that ends Host_Wait_Input early without a message of
 // its own (the end of the session asked).
 void Note_Arrival();
