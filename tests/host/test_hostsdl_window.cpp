@@ -68,10 +68,36 @@ class WindowDesk : public ::testing::TestWithParam<std::string> {
         [&] { return std::filesystem::exists(Ready()) && (desk_.Main(main_) || (!after.empty() && Listed(main_))); },
         120))
         << "the main window shows (" << desk_.Program_Errors() << ")";
+    // A bare server must stay bare: on a shared machine a window manager
+    // started for another desk could end up on this display.
+    if (GetParam().empty()) {
+      ASSERT_FALSE(Wm_Present()) << "a window manager runs on the bare server";
+    }
     if (after.empty()) {
       ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
           << "the main window has the keys (focus: 0x" << std::hex << desk_.Focus() << ")";
     }
+  }
+  // Whether a window manager says on the root window that it runs.
+  bool Wm_Present() {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(desk_.Dpy(), DefaultRootWindow(desk_.Dpy()),
+                                          XInternAtom(desk_.Dpy(), "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                          XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+                       data != nullptr && n == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+  }
+  // A copy of an example project (beside the program) in the desk's
+  // folder: its path, "" when it could not be copied.
+  std::string Example_Project() {
+    const std::string exe = VELMOR4_EXE, path = desk_.Dir() + "/cd.CD4";
+    std::error_code ec;
+    std::filesystem::copy_file(exe.substr(0, exe.find_last_of('/')) + "/Templates/CD labels.CD4", path, ec);
+    return ec ? std::string() : path;
   }
   // The main window among those the window manager lists, shown or not
   // (its id only).
@@ -225,10 +251,8 @@ TEST_P(ManagedDesk, TheDesktopMinimisesAndRestoresTheWindow) {
 // both back, the dialog above its window with the keys, and the program
 // goes on as before.
 TEST_P(ManagedDesk, ADialogMinimisedWithItsWindowComesBackWithIt) {
-  const std::string project = desk_.Dir() + "/cd.CD4";
-  std::filesystem::copy_file(std::string(VELMOR4_EXE).substr(0, std::string(VELMOR4_EXE).find_last_of('/')) +
-                                 "/Templates/CD labels.CD4",
-                             project);
+  const std::string project = Example_Project();
+  ASSERT_FALSE(project.empty()) << "the example project beside the program";
   Start_Program("answer open " + project + "\nmenu 302\nwait 30\n");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(desk_.Key("ctrl+p"));
@@ -364,10 +388,8 @@ TEST_P(WindowDesk, AStoredRectangleIsRaisedToTheLeastAndKeptOnTheScreen) {
 // bringing it forward: on a phase tab it changes the phase, on the File
 // title it drops the menu.
 TEST_P(WindowDesk, TheFirstClickOnTheInactiveProgramActs) {
-  const std::string project = desk_.Dir() + "/cd.CD4";
-  std::filesystem::copy_file(std::string(VELMOR4_EXE).substr(0, std::string(VELMOR4_EXE).find_last_of('/')) +
-                                 "/Templates/CD labels.CD4",
-                             project);
+  const std::string project = Example_Project();
+  ASSERT_FALSE(project.empty()) << "the example project beside the program";
   Start_Program("answer open " + project + "\nmenu 302\nwait 30\n");
   if (HasFatalFailure()) return;
   const Window other = desk_.Other_Window(900, 800, 300, 180);
