@@ -1,5 +1,6 @@
 #include "app/Velmor4.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -467,6 +468,22 @@ void Calc_Default_WindowPos(Rect& box) {
   box.bottom = int16(box.top + h);
 }
 
+void Raise_To_Least_Size(Rect& box) {
+  if (box.left >= box.right || box.top >= box.bottom) return;  // none stored: the default place
+  const Rect& avail = info_videoavail;
+  const int32 aw = int32(avail.right) - avail.left, ah = int32(avail.bottom) - avail.top;
+  const int32 least_w = std::min(MAIN_MIN_WIDTH, aw), least_h = std::min(MAIN_MIN_HEIGHT, ah);
+  const int32 w = int32(box.right) - box.left, h = int32(box.bottom) - box.top;
+  if (w >= least_w && h >= least_h) return;
+  // Grown from its top-left corner, and moved back onto the screen where
+  // that takes it past an edge.
+  int32 l = box.left, t = box.top;
+  const int32 nw = std::max(w, least_w), nh = std::max(h, least_h);
+  l = std::max<int32>(std::min<int32>(l, int32(avail.right) - nw), avail.left);
+  t = std::max<int32>(std::min<int32>(t, int32(avail.bottom) - nh), avail.top);
+  box = Rect{int16(t), int16(l), int16(t + nh), int16(l + nw)};
+}
+
 void Find_CD(CStrSpan fname) {
   const HostDriveTable drives = Host_Drive_Table();
   for (int16 d = 0; d < HOST_MAX_DRIVES && g_art_result != OPEN_OKAY; ++d) {
@@ -536,6 +553,7 @@ bool8 Main_Init() {
     return false;
   }
 
+  Raise_To_Least_Size(gs.pref.tot_window);
   if (!Is_Completely_Visible(gs.pref.tot_window)) Calc_Default_WindowPos(gs.pref.tot_window);
 
   // The picture library, from the program's folder, else from a CD.

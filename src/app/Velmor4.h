@@ -59,6 +59,10 @@ void Ask_Vol_Cmd(HWND dialog, int16 item);
 // The default main-window rectangle: at most 1024 x 750, centred across the
 // work area, at most 45 pixels below its top.
 void Calc_Default_WindowPos(Rect& box);
+// A stored main-window rectangle smaller than the window's least size (of
+// an earlier run) grown to it, as far as the screen's work area allows,
+// and kept within that area; an empty rectangle is left as it is.
+void Raise_To_Least_Size(Rect& box);
 // Registry errors are not reported.
 inline void Bomb(int16) {}
 

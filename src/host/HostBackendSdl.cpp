@@ -326,6 +326,10 @@ class SdlDisplay : public HostDisplay {
   bool Start(std::string& err) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The click that brings a window forward reaches it (a window manager
+    // passes it on after it focused the window): the program decides what
+    // it does.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window surfaces are the display's own images (shared memory on
     // X11), not textures of a GL renderer: a present then sends only the
     // changed rectangles, and no GL driver (a software one on a server
@@ -426,14 +430,17 @@ class SdlDisplay : public HostDisplay {
             case SDL_WINDOWEVENT_FOCUS_LOST:
               if (!Is_Popup(s.role)) lost = true;
               break;
+            // The desktop minimised or restored the window (a task bar, a
+            // click on its frame, an activation by another program): the
+            // window follows, through the command a person would give it.
             case SDL_WINDOWEVENT_MINIMIZED:
               s.minimized = true;
-              PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+              if (!IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
               break;
             case SDL_WINDOWEVENT_RESTORED:
               if (s.minimized) {
                 s.minimized = false;
-                PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+                if (IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
               }
               break;
             default: break;
@@ -548,7 +555,8 @@ class SdlDisplay : public HostDisplay {
     SDL_Surface* target = nullptr;  // the window surface frame went to
     std::string title;
     uint64 title_gen = 0;  // the window's generation when the title was looked at
-    bool minimized = false;
+    bool minimized = false;  // the display shows the window minimised
+    bool iconic = false;     // the program's own state when last looked at
     HostX11Role role = HostX11Role::NORMAL;  // what it is to the window manager
     bool modal = false;    // a dialog whose owner it has disabled
   };
@@ -675,10 +683,17 @@ class SdlDisplay : public HostDisplay {
         found->second.modal = Modal_Now(h, found->second);
         Host_Sdl_X11_Set_Role(win, role, owner ? shown_[owner].win : nullptr, found->second.modal,
                               (flags & SDL_WINDOW_RESIZABLE) != 0);
+        // The desktop lets the user size the window down to its least.
+        if (flags & SDL_WINDOW_RESIZABLE) {
+          int32 mw = 0, mh = 0;
+          hostwin::Min_Track_Size(h, mw, mh);
+          if (mw > 0 && mh > 0) SDL_SetWindowMinimumSize(win, mw, mh);
+        }
         // Without a window manager SDL gives every window it shows the
         // focus; a pop-up hands it straight back.
         const int64_t had_focus = Is_Popup(role) ? Host_Sdl_X11_Focus_Of(win) : -1;
         SDL_ShowWindow(win);
+        if (role == HostX11Role::NORMAL) Host_Sdl_X11_Place(win, r.left, r.top);
         if (had_focus > 1 && Host_Sdl_X11_Focus_Of(win) == int64_t(Host_Sdl_X11_Id(win)))
           Host_Sdl_X11_Refocus(win, had_focus);
         if (!Is_Popup(role) && h == GetActiveWindow()) {
@@ -711,11 +726,26 @@ class SdlDisplay : public HostDisplay {
           s.title = std::move(title);
         }
       }
-      if (IsIconic(h) != s.minimized) {
-        sdl_posted_ = true;
-        s.minimized = IsIconic(h);
-        if (s.minimized) SDL_MinimizeWindow(s.win);
-        else SDL_RestoreWindow(s.win);
+      // Only a change the program made goes to the display: one the
+      // desktop made is on its way to the program (posted above) and must
+      // not be undone meanwhile.
+      if (const bool iconic = IsIconic(h); iconic != s.iconic) {
+        s.iconic = iconic;
+        if (iconic != s.minimized) {
+          sdl_posted_ = true;
+          if (!iconic) {
+            s.minimized = false;
+            SDL_RestoreWindow(s.win);
+          } else if (Host_Sdl_X11_Id(s.win) != 0 && !Host_Sdl_X11_Has_Wm(s.win)) {
+            // No window manager: nothing would ever bring the window back
+            // (no task bar, no icon), so it stays, and the program hears
+            // that it is restored.
+            PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+          } else {
+            s.minimized = true;
+            SDL_MinimizeWindow(s.win);
+          }
+        }
       }
       const uint64 key = hostwin::Content_Key(h);
       if (key != s.key || s.stale) {

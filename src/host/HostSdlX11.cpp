@@ -303,6 +303,38 @@ void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal) {
 #endif
 }
 
+void Host_Sdl_X11_Place(SDL_Window* win, int x, int y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const Window w = Xid_Of(win);
+  if (dpy == nullptr || w == 0 || !Wm_Running(dpy)) return;
+  // The frame's widths as the manager gives them: left, right, top, bottom.
+  long ext[4] = {0, 0, 0, 0};
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, w, Atom_Of(dpy, "_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format, &n,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32 && n == 4)
+    for (int i = 0; i < 4; ++i) ext[i] = reinterpret_cast<long*>(data)[i];
+  if (data != nullptr) XFree(data);
+  if (ext[0] == 0 && ext[2] == 0) return;  // no frame: the window is where it was asked to be
+  int cx = 0, cy = 0;
+  Window child = 0;
+  bool there = false;
+  Quietly(dpy, [&] { there = XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &cx, &cy, &child) != 0; });
+  if (!there || cx != x + int(ext[0]) || cy != y + int(ext[2])) return;
+  // A move asks for the frame's corner, as the first place did.
+  const int fx = std::max(0, x - int(ext[0])), fy = std::max(0, y - int(ext[2]));
+  Quietly(dpy, [&] { XMoveWindow(dpy, w, fx, fy); });
+#else
+  (void)win;
+  (void)x;
+  (void)y;
+#endif
+}
+
 bool Host_Sdl_X11_Has_Wm(SDL_Window* win) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* dpy = Display_Of(win);

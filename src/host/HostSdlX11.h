@@ -46,6 +46,12 @@ enum class HostX11Role {
 bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner, bool modal, bool resizable);
 // Turns the modal state of a mapped (or unmapped) window on or off.
 void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal);
+// Puts the client area of win, just shown, at (x, y) of the screen where
+// the window manager took (x, y) for the corner of its frame (as managers
+// do with a program's position), so that a window comes back where it was;
+// the frame stays on the screen. Nothing without a manager, or where the
+// manager placed the window elsewhere of its own accord.
+void Host_Sdl_X11_Place(SDL_Window* win, int x, int y);
 // TRUE when a window manager runs on the display of win (one that says so
 // on the root window, as the desktop's managers do).
 bool Host_Sdl_X11_Has_Wm(SDL_Window* win);

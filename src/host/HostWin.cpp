@@ -279,16 +279,52 @@ HWND Enabled_Owned_Popup(HWND hwnd) {
   return nullptr;
 }
 
+namespace {
+// The window's tracking limits as it states them (none where it states
+// none).
+void Track_Limits(HWND hwnd, POINT& least, POINT& most) {
+  MINMAXINFO mm{};
+  mm.ptMaxSize = POINT{g_screen_w, g_screen_h};
+  mm.ptMinTrackSize = POINT{0, 0};
+  mm.ptMaxTrackSize = POINT{kMaxWindowSide, kMaxWindowSide};
+  SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+  // A least beyond the screen could not be shown whole.
+  least = POINT{std::clamp<int32>(mm.ptMinTrackSize.x, 0, g_screen_w),
+                std::clamp<int32>(mm.ptMinTrackSize.y, 0, g_screen_h)};
+  most = POINT{std::clamp<int32>(mm.ptMaxTrackSize.x, least.x, kMaxWindowSide),
+               std::clamp<int32>(mm.ptMaxTrackSize.y, least.y, kMaxWindowSide)};
+}
+}  // namespace
+
+void Min_Track_Size(HWND hwnd, int32& width, int32& height) {
+  width = height = 0;
+  if (!Is_Top(hwnd)) return;
+  POINT least{0, 0}, most{0, 0};
+  Track_Limits(hwnd, least, most);
+  if (!Live(hwnd)) return;
+  width = least.x;
+  height = least.y;
+}
+
 void Backend_Moved(HWND hwnd, int32 x, int32 y) {
   if (!Is_Top(hwnd)) return;
-  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT& r = Live(hwnd)->wrect;
+  if (r.left == x && r.top == y) return;
+  SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  if (Live(hwnd)) SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Live(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void Backend_Resized(HWND hwnd, int32 width, int32 height) {
   if (!Is_Top(hwnd)) return;
+  POINT least{0, 0}, most{0, 0};
+  Track_Limits(hwnd, least, most);
+  if (!Live(hwnd)) return;
+  width = std::clamp<int32>(width, least.x, most.x);
+  height = std::clamp<int32>(height, least.y, most.y);
   SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-  SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  if (Live(hwnd)) SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (Live(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void Backend_Close(HWND hwnd) {

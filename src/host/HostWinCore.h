@@ -148,9 +148,16 @@ void App_Activate(HWND preferred);
 HWND Enabled_Owned_Popup(HWND hwnd);
 // Backend-side size / position changes of a top-level window (screen
 // coordinates of the client area's outer window rectangle).
+// As the desktop's own moving and sizing would, they come between
+// WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE; a size is kept within the window's
+// tracking limits (WM_GETMINMAXINFO), whatever the desktop asked.
 void Backend_Moved(HWND hwnd, int32 x, int32 y);
 void Backend_Resized(HWND hwnd, int32 width, int32 height);
 void Backend_Close(HWND hwnd);
+// The least size the user may give a top-level window (the tracking
+// minimum of its WM_GETMINMAXINFO, at most the screen); 0 x 0 when it sets
+// none.
+void Min_Track_Size(HWND hwnd, int32& width, int32& height);
 // Counts something that ends Host_Wait_Input early without a message of
 // its own (the end of the session asked).
 void Note_Arrival();

@@ -579,6 +579,10 @@ LRESULT NormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           SetActiveWindow(gs.outer_window);
           r = MA_NOACTIVATE;
         }
+      } else if (reinterpret_cast<HWND>(wParam) == gs.outer_window) {
+        // The click that brings the program forward acts as well: the
+        // desktop has passed it on for that (on a menu title, a phase tab).
+        r = MA_ACTIVATE;
       } else {
         SetActiveWindow(gs.outer_window);
         r = MA_NOACTIVATEANDEAT;

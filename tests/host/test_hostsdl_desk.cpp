@@ -1,5 +1,5 @@
 // The program's windows on a desktop: on the sdl backend under Xvfb, on a
-// bare server and under a window manager (openbox), driven from outside
+// bare server and under a window manager (openbox, metacity), driven from outside
 // through the server (xdotool) as a person drives it. Dialogs are transient
 // for their window, typed as dialogs, modal and without minimise or
 // maximise, and stay above their window when it is clicked; menus are
@@ -25,7 +25,7 @@ using xdesk::XWin;
 // The window manager's functions in _MOTIF_WM_HINTS.
 constexpr unsigned long kMotifFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16;
 
-class DeskTest : public ::testing::TestWithParam<bool> {
+class DeskTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     const std::string missing = Desk::Missing(GetParam());
@@ -94,7 +94,7 @@ class DeskTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
   }
 
-  static std::string Mode() { return GetParam() ? "openbox" : "bare"; }
+  static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
   // A file named as a project that is none: opening it brings an alert.
   std::string Bad_Project() {
     const std::string path = desk_.Dir() + "/bad.CD4";
@@ -331,9 +331,10 @@ TEST(XErrors, AnXErrorIsLoggedAndTheProgramGoesOn) {
   server.Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                           return p.param ? std::string("Openbox") : std::string("BareServer");
+INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values("", "openbox", "metacity"),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                           return p.param.empty() ? std::string("BareServer")
+                                                  : p.param == "openbox" ? std::string("Openbox") : std::string("Metacity");
                          });
 
 }  // namespace
