@@ -235,6 +235,8 @@ TEST_F(IdleDesk, ADialogUpSleepsBetweenItsTicksAndStillServesTheClipboard) {
 
   ASSERT_TRUE(desk_.Key("Escape"));
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Owned(main_.id).empty(); }, 60)) << "Escape closed the About box";
+  // The main window is enabled and active again once it has the keys.
+  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(main_); }, 60)) << "the main window has the keys again";
   ASSERT_TRUE(Drop_File_Menu()) << "a click on the File title drops its menu";
   EXPECT_EQ(Xclip_Out("UTF8_STRING"), text) << "the program answered with its copy while the menu is dropped";
   Expect_Clean_End();
