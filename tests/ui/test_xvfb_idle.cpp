@@ -159,9 +159,13 @@ class IdleDesk : public ::testing::Test {
   void Start_At_Rest() { Start_Program("wait 5\n", desk_.Dir() + "/ready.png"); }
 
   // A click on the File title, at the left end of the bar along the
-  // window's top: TRUE once its menu shows.
+  // window's top: TRUE once its menu shows. The pointer comes from the
+  // window's middle (xdotool's wait for a move to a place where the pointer
+  // already is holds it up for seconds).
   bool Drop_File_Menu() {
-    return desk_.Click(main_.x + 24, main_.y + 9) && Desk::Wait_For([&] { return !desk_.Popups().empty(); }, 60);
+    return desk_.Xdotool({"mousemove", "--sync", std::to_string(main_.x + main_.w / 2),
+                          std::to_string(main_.y + main_.h / 2)}) &&
+           desk_.Click(main_.x + 24, main_.y + 9) && Desk::Wait_For([&] { return !desk_.Popups().empty(); }, 60);
   }
   // Escape twice: the menu closes and the bar is left.
   bool Leave_Menu() {
