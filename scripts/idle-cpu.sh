@@ -62,7 +62,11 @@ sleep $secs
 b=\$(ticks); bn=\$(ns); bw=\$(wakes); bm=\$(main_wakes)
 threads=\$(ls /proc/\$p/task | wc -l)
 kill -TERM \$p
+# A program held up (by a fatal alert, say) is not waited for long.
+( sleep 20; kill -KILL \$p 2>/dev/null ) &
+guard=\$!
 wait \$p || true
+kill \$guard 2>/dev/null || true
 echo \$((b - a)) \$((bn - an)) \$((bw - aw)) \$((bm - am)) \$threads > '$dir/result'
 EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' sh "$dir/run.sh" >/dev/null 2>&1 || true
@@ -71,6 +75,9 @@ EOF
     return 1
   fi
   read -r t ns w m threads < "$dir/result"
+  if grep -q "alert" "$dir/stderr.txt"; then
+    echo "$name: the program showed an alert: $(grep alert "$dir/stderr.txt" | head -c 300)" >&2
+  fi
   awk -v n="$name" -v t="$t" -v ns="$ns" -v w="$w" -v m="$m" -v th="$threads" -v hz="$tck" -v s="$secs" \
     'BEGIN { printf "%-14s %9.1f %9.1f %7d %7d %10.2f %10.3f\n", n, w / s, m / s, th, t, 100 * t / hz / s, ns / 1e7 / s }'
 }
