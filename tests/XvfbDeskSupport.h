@@ -167,6 +167,8 @@ class Desk {
     return true;
   }
 
+  // The program's process id (0 when none was started).
+  pid_t Program_Pid() const { return prog_; }
   std::string Program_Errors() const { return testdir::Read_Text(dir_ + "/err.txt"); }
   const std::string& Dir() const { return dir_; }
   Display* Dpy() const { return dpy_; }

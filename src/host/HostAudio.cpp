@@ -100,6 +100,11 @@ void Host_Audio_Shutdown() {
   for (HostAudioOutput* out : g_outputs_used) out->Shutdown();
 }
 
+uint32 Host_Audio_Device_Attempts() {
+  HostAudioOutput* out = Host_Backend_Audio();
+  return out ? out->Device_Attempts() : 0;
+}
+
 const std::vector<HostAudioEvent>& Host_Audio_Events() { return Host_Audio_Recorder().Events(); }
 
 void Host_Audio_Reset_Sink(bool device_available) {

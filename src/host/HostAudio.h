@@ -6,9 +6,13 @@
 // queues the samples and returns.
 //
 // The sound goes to the running backend's audio output (HostDisplay::Audio).
-// The sdl backend's is SDL's audio output (HostBackendSdl.cpp): the audio
-// subsystem is started on the first open; when there is no audio device the
-// open fails and callers stay silent, which is not an error. The headless
+// The sdl backend's is SDL's audio output (HostBackendSdl.cpp), run by a
+// sound thread that sleeps while no sound plays: SDL's audio is started for
+// a sound and stopped again a little after the last one ended (an open
+// device is opened again for the next sound). When there is no audio device
+// the open fails and callers stay silent, which is not an error; a device
+// that could not be had is tried again only when a sound is asked for, at
+// most every few seconds. The headless
 // backend's is a recording sink (HostBackendHeadless.cpp), which also
 // stands in when no backend runs, as in tests: it keeps a log of what the
 // program did with the device.
@@ -46,6 +50,11 @@ void Host_Audio_Beep();
 
 // Closes the device and the beep's output and stops the audio subsystem.
 void Host_Audio_Shutdown();
+
+// How many times the running backend's output has asked the system for a
+// sound device (the audio started, a device opened) since the program
+// started; 0 for an output that keeps no count (tests).
+uint32 Host_Audio_Device_Attempts();
 
 // --- Recording sink (the headless backend, and no backend) -----------------------------
 
@@ -85,6 +94,8 @@ class HostAudioOutput {
   virtual void Beep() = 0;
   // Lets go of everything the output holds (the device is already closed).
   virtual void Shutdown() {}
+  // Host_Audio_Device_Attempts.
+  virtual uint32 Device_Attempts() const { return 0; }
 };
 
 // The recording sink (HostBackendHeadless.cpp).

@@ -5,14 +5,21 @@
 // queued audio, alerts to SDL's message box.
 #include <SDL.h>
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -176,54 +183,89 @@ class SdlTextClipboard : public HostClipboardPeer {
 
 // --- Audio ---------------------------------------------------------------------------------
 
-// SDL's queued audio: the device in the program's format (SDL converts to
-// whatever the hardware takes, so any rate in range will do), and a device
-// of its own for the beep. The audio subsystem is started on the first open;
-// once it failed to start, this run has no audio. It lives as long as the
-// program, apart from the windows, so a sound may outlast the display.
+// SDL's queued audio, run by a sound thread of ours: the device in the
+// program's format (SDL converts to whatever the hardware takes, so any rate
+// in range will do), and a device of its own for the beep.
+//
+// SDL's audio keeps threads of its own busy while it runs: an open device's
+// thread feeds the hardware (silence when nothing plays), and on ALSA a
+// thread looks for new sound cards ten times a second, reading the sound
+// configuration and the cards every few seconds. So the audio runs only
+// while sounds play: the sound thread starts it for a sound and, once
+// nothing has played for kLingerMs, closes the devices and stops it; then
+// the thread sleeps until the next sound is asked for. The program's device
+// stays open in its eyes meanwhile: the next sound opens it again.
+//
+// The program's calls return at once (the sound thread does SDL's part),
+// but for opening, which waits for the answer. A sound card that cannot be
+// had is tried again only when a sound is asked for, and at most once in
+// kRetryMs; in between such sounds pass in silence.
 class SdlAudio : public HostAudioOutput {
  public:
+  ~SdlAudio() override { Shutdown(); }
+
   bool Open(uint32 rate, uint16 bits) override {
-    dev_ = Open_Device(rate, bits);
-    return dev_ != 0;
+    std::unique_lock<std::mutex> lock(mu_);
+    Start_Thread();
+    Command c;
+    c.kind = Kind::OPEN;
+    c.rate = rate;
+    c.bits = bits;
+    c.serial = ++asked_;
+    const uint64 serial = c.serial;
+    cmds_.push_back(std::move(c));
+    wake_.notify_one();
+    // Starting the audio may take a while (a sound server asked, the cards
+    // looked at), never long; a thread held up for longer counts as no device.
+    if (!done_.wait_for(lock, std::chrono::milliseconds(kOpenWaitMs), [&] { return answered_ >= serial; }))
+      return false;
+    return opened_;
   }
-  void Close() override {
-    SDL_CloseAudioDevice(dev_);
-    dev_ = 0;
-  }
+  void Close() override { Ask(Of(Kind::CLOSE)); }
   bool Play(const void* samples, uint32 len, uint32 /*rate*/, uint16 /*bits*/, bool /*cut_off*/) override {
-    SDL_ClearQueuedAudio(dev_);
-    if (SDL_QueueAudio(dev_, samples, len) != 0) return false;
-    SDL_PauseAudioDevice(dev_, 0);
+    Command c;
+    c.kind = Kind::PLAY;
+    const uint8* b = static_cast<const uint8*>(samples);
+    c.samples.assign(b, b + len);
+    Ask(std::move(c));
     return true;
   }
-  void Stop(bool /*was_playing*/) override { SDL_ClearQueuedAudio(dev_); }
-  void Beep() override {
-    if (beep_dev_ == 0) {
-      if (beep_failed_) return;
-      beep_dev_ = Open_Device(kBeepRate, 16);
-      if (beep_dev_ == 0) {
-        beep_failed_ = true;
-        return;
-      }
-    }
-    static const std::vector<uint8> beep = Make_Beep();
-    SDL_ClearQueuedAudio(beep_dev_);
-    if (SDL_QueueAudio(beep_dev_, beep.data(), uint32(beep.size())) == 0) SDL_PauseAudioDevice(beep_dev_, 0);
-  }
+  void Stop(bool /*was_playing*/) override { Ask(Of(Kind::STOP)); }
+  void Beep() override { Ask(Of(Kind::BEEP)); }
+  uint32 Device_Attempts() const override { return attempts_.load(); }
+  // The sound thread closes what is open, stops the audio and ends; a later
+  // sound starts it again.
   void Shutdown() override {
-    if (beep_dev_ != 0) {
-      SDL_CloseAudioDevice(beep_dev_);
-      beep_dev_ = 0;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (!thread_.joinable()) return;
+      quit_ = true;
+      wake_.notify_one();
     }
-    if (started_) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      started_ = false;
-    }
+    thread_.join();
+    std::lock_guard<std::mutex> lock(mu_);
+    quit_ = false;
+    cmds_.clear();
   }
 
  private:
   static constexpr uint32 kBeepRate = 22050;
+  // The audio runs on for this long after the last sound ended, so that a
+  // run of sounds finds it ready.
+  static constexpr int kLingerMs = 2000;
+  // A sound card that could not be had is not asked for again sooner.
+  static constexpr int kRetryMs = 3000;
+  static constexpr int kOpenWaitMs = 5000;
+
+  using Clock = std::chrono::steady_clock;
+  enum class Kind { OPEN, CLOSE, PLAY, STOP, BEEP };
+  struct Command {
+    Kind kind = Kind::STOP;
+    uint32 rate = 0;
+    uint16 bits = 0;
+    uint64 serial = 0;            // OPEN: the answer's number
+    std::vector<uint8> samples;   // PLAY
+  };
 
   // The beep: a short tone with a fade-out, so it does not click; 16-bit
   // samples stored little-endian like every sample we queue.
@@ -239,19 +281,170 @@ class SdlAudio : public HostAudioOutput {
     return bytes;
   }
 
-  bool Start() {
-    if (started_) return true;
-    if (failed_) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      failed_ = true;
+  // --- The program's side (mu_ held where said) ---
+
+  static Command Of(Kind kind) {
+    Command c;
+    c.kind = kind;
+    return c;
+  }
+
+  void Ask(Command c) {
+    std::lock_guard<std::mutex> lock(mu_);
+    Start_Thread();
+    cmds_.push_back(std::move(c));
+    wake_.notify_one();
+  }
+  // mu_ held.
+  void Start_Thread() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+
+  // --- The sound thread ---
+
+  void Run() {
+    pthread_setname_np(pthread_self(), "velmor-sound");
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      if (quit_) break;
+      if (!cmds_.empty()) {
+        Command c = std::move(cmds_.front());
+        cmds_.pop_front();
+        lock.unlock();
+        const bool ok = Handle(c);
+        lock.lock();
+        if (c.kind == Kind::OPEN) {
+          opened_ = ok;
+          answered_ = c.serial;
+          done_.notify_all();
+        }
+        continue;
+      }
+      if (!started_) {
+        // Nothing runs: asleep until a sound is asked for.
+        wake_.wait(lock, [&] { return quit_ || !cmds_.empty(); });
+        continue;
+      }
+      if (wake_.wait_until(lock, quiet_from_ + std::chrono::milliseconds(kLingerMs),
+                           [&] { return quit_ || !cmds_.empty(); }))
+        continue;
+      lock.unlock();
+      Release();
+      lock.lock();
+    }
+    lock.unlock();
+    Release();
+    want_open_ = false;
+    // What SDL keeps for this thread (its error text) goes with it: SDL
+    // frees it by itself only for threads it made.
+    SDL_TLSCleanup();
+  }
+
+  // One command; FALSE when it could not be done (an OPEN's answer).
+  bool Handle(const Command& c) {
+    switch (c.kind) {
+      case Kind::OPEN:
+        Close_Device();
+        rate_ = c.rate;
+        bits_ = c.bits;
+        want_open_ = true;
+        if (Device()) return true;
+        want_open_ = false;
+        return false;
+      case Kind::CLOSE:
+        Close_Device();
+        want_open_ = false;
+        return true;
+      case Kind::PLAY: {
+        if (!want_open_ || !Device()) return false;
+        SDL_ClearQueuedAudio(dev_);
+        if (SDL_QueueAudio(dev_, c.samples.data(), uint32(c.samples.size())) != 0) return false;
+        SDL_PauseAudioDevice(dev_, 0);
+        const uint32 frame = bits_ == 8 ? 1u : 2u;
+        Quiet_After(uint64(c.samples.size() / frame) * 1000u / std::max<uint32>(rate_, 1));
+        return true;
+      }
+      case Kind::STOP:
+        if (dev_ != 0) SDL_ClearQueuedAudio(dev_);
+        return true;
+      case Kind::BEEP: {
+        if (beep_dev_ == 0) {
+          if (!May_Try()) return false;
+          if (Start()) beep_dev_ = Open_Device(kBeepRate, 16);
+          if (beep_dev_ == 0) {
+            Failed();
+            return false;
+          }
+        }
+        static const std::vector<uint8> beep = Make_Beep();
+        SDL_ClearQueuedAudio(beep_dev_);
+        if (SDL_QueueAudio(beep_dev_, beep.data(), uint32(beep.size())) != 0) return false;
+        SDL_PauseAudioDevice(beep_dev_, 0);
+        Quiet_After(uint64(beep.size() / 2) * 1000u / kBeepRate);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The program's device, opened again where the audio was stopped meanwhile.
+  bool Device() {
+    if (dev_ != 0) return true;
+    if (!May_Try()) return false;
+    if (Start()) dev_ = Open_Device(rate_, bits_);
+    if (dev_ == 0) {
+      Failed();
       return false;
     }
-    started_ = true;
     return true;
   }
 
+  // Whether the system may be asked for a device now: not again within
+  // kRetryMs of a failure.
+  bool May_Try() {
+    if (failed_ && Clock::now() - failed_at_ < std::chrono::milliseconds(kRetryMs)) return false;
+    attempts_.fetch_add(1);
+    return true;
+  }
+
+  // SDL's audio started; FALSE when it cannot start (no driver at all).
+  bool Start() {
+    if (started_) return true;
+    // Its own start, not the subsystem's: that one also counts the event
+    // subsystem, which belongs to the display's thread.
+    if (SDL_AudioInit(nullptr) != 0) return false;
+    started_ = true;
+    quiet_from_ = Clock::now();
+    return true;
+  }
+
+  // No device could be had (or no audio started): nothing is kept running
+  // in vain.
+  void Failed() {
+    failed_ = true;
+    failed_at_ = Clock::now();
+    if (dev_ == 0 && beep_dev_ == 0) Release();
+  }
+
+  // Nothing plays from ms from now on.
+  void Quiet_After(uint64 ms) { quiet_from_ = std::max(quiet_from_, Clock::now() + std::chrono::milliseconds(ms)); }
+
+  void Close_Device() {
+    if (dev_ != 0) SDL_CloseAudioDevice(dev_);
+    dev_ = 0;
+  }
+
+  // The devices closed and the audio stopped (the program's device stays
+  // open in its eyes).
+  void Release() {
+    Close_Device();
+    if (beep_dev_ != 0) SDL_CloseAudioDevice(beep_dev_);
+    beep_dev_ = 0;
+    if (started_) SDL_AudioQuit();
+    started_ = false;
+  }
+
   SDL_AudioDeviceID Open_Device(uint32 rate, uint16 bits) {
-    if (!Start()) return 0;
     SDL_AudioSpec want{}, have{};
     want.freq = int(rate);
     want.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
@@ -261,11 +454,27 @@ class SdlAudio : public HostAudioOutput {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
 
+  // Shared with the program's thread.
+  std::mutex mu_;
+  std::condition_variable wake_;  // a command or the end for the sound thread
+  std::condition_variable done_;  // an OPEN answered
+  std::deque<Command> cmds_;
+  bool quit_ = false;
+  uint64 asked_ = 0, answered_ = 0;
+  bool opened_ = false;
+  std::thread thread_;
+  std::atomic<uint32> attempts_{0};  // the system asked for a device
+
+  // The sound thread's own.
+  bool started_ = false;      // SDL's audio runs
+  bool want_open_ = false;    // the program has its device open
+  uint32 rate_ = 0;
+  uint16 bits_ = 0;
   SDL_AudioDeviceID dev_ = 0;
   SDL_AudioDeviceID beep_dev_ = 0;
-  bool beep_failed_ = false;
-  bool started_ = false;
-  bool failed_ = false;  // tried once and failed: no audio this run
+  bool failed_ = false;       // a start or an open failed, at failed_at_
+  Clock::time_point failed_at_{};
+  Clock::time_point quiet_from_{};  // when the last sound ends
 };
 
 SdlAudio& Sdl_Audio() {
@@ -340,6 +549,10 @@ class SdlDisplay : public HostDisplay {
       return false;
     }
     started_ = true;
+    // The sound thread starts and stops SDL's audio as sounds come; the
+    // devices it finds each time are no news to the event loop.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     // Xlib's own handler would end the program on any X error; ours writes
     // it down (the clipboard's connection puts its quiet one in front).
     Host_X11_Catch_Errors();
@@ -490,21 +703,37 @@ class SdlDisplay : public HostDisplay {
     sdl_posted_ = true;  // the wait reads the display into SDL's queue
     const uint32 start = SDL_GetTicks();
     for (;;) {
-      // Other programs' clipboard requests are answered while we wait.
-      if (clip_) clip_->Poll();
+      // Other programs' clipboard requests are answered while we wait:
+      // those Xlib has read in already at once, the others as they come.
+      if (clip_ && !clip_->Quiet()) clip_->Poll();
       const uint32 spent = SDL_GetTicks() - start;
       if (spent >= ms) return;
-      const int slice = int(std::min<uint32>(ms - spent, clip_ && clip_->Fd() >= 0 ? 10 : 20));
+      const uint32 left = ms - spent;
       // On X11 we wait on the display's connection ourselves: SDL's own
       // wait wakes itself with a message sent to one of our windows from a
       // second connection, which the server may read after the window is
-      // gone (an X error).
+      // gone (an X error). One poll takes in all that may end the wait or
+      // needs an answer meanwhile: the display, the end of the session and
+      // the clipboard's connection, so a wait at rest is one sleep.
       if (!shown_.empty()) {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        const int got = Host_Sdl_X11_Wait(shown_.begin()->second.win, wake_fd, slice);
-        if (got > 0) return;
-        if (got == 0) continue;
+        const int fds[2] = {wake_fd, clip_ ? clip_->Fd() : -1};
+        bool ready[2] = {false, false};
+        const int got = Host_Sdl_X11_Wait(shown_.begin()->second.win, fds, ready, 2, int(std::min<uint32>(left, 1u << 30)));
+        if (got == 1 || ready[0]) return;
+        if (got == 2) {
+          // Only the clipboard: its request is answered and the wait goes on.
+          if (ready[1]) clip_->Poll();
+          continue;
+        }
+        // The time is up (or a signal interrupted the poll: the caller
+        // looks again and waits for what is left).
+        if (got == 0) return;
       }
+      // No window on X11 yet, or no X11 (the clipboard then has no
+      // connection to serve).
+      const int slice = int(std::min<uint32>(left, clip_ && clip_->Fd() >= 0 ? 10 : 20));
+      if (clip_ && clip_->Fd() >= 0) clip_->Poll();
       if (SDL_WaitEventTimeout(nullptr, slice)) return;
       if (wake_fd >= 0) {
         pollfd p{wake_fd, POLLIN, 0};

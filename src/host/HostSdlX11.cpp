@@ -192,19 +192,26 @@ int Host_Sdl_X11_Pending(SDL_Window* win, int other_fd, bool& other_ready) {
 #endif
 }
 
-int Host_Sdl_X11_Wait(SDL_Window* win, int other_fd, int ms) {
+int Host_Sdl_X11_Wait(SDL_Window* win, const int* others, bool* ready, int n, int ms) {
+  for (int i = 0; i < n; ++i) ready[i] = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* dpy = Display_Of(win);
   if (dpy == nullptr) return -1;
   if (XQLength(dpy) > 0) return 1;
   XFlush(dpy);  // what we asked of the server goes before we sleep
-  pollfd p[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {other_fd, POLLIN, 0}};
-  if (poll(p, other_fd >= 0 ? 2 : 1, ms < 0 ? 0 : ms) <= 0) return 0;
+  pollfd p[8];
+  const int count = 1 + std::min(n, 7);
+  p[0] = pollfd{ConnectionNumber(dpy), POLLIN, 0};
+  for (int i = 1; i < count; ++i) p[i] = pollfd{others[i - 1], POLLIN, 0};  // a negative fd is passed over
+  if (poll(p, nfds_t(count), ms < 0 ? 0 : ms) <= 0) return 0;
+  bool any = false;
+  for (int i = 1; i < count; ++i) any |= ready[i - 1] = p[i].revents != 0;
   if (p[0].revents != 0) return 1;
-  return other_fd >= 0 && p[1].revents != 0 ? 2 : 0;
+  return any ? 2 : 0;
 #else
   (void)win;
-  (void)other_fd;
+  (void)others;
+  (void)n;
   (void)ms;
   return -1;
 #endif

@@ -15,11 +15,13 @@ struct SDL_Window;
 int Host_Sdl_X11_Pending(SDL_Window* win, int other_fd, bool& other_ready);
 
 // Waits at most ms for input on the X connection of win (or events Xlib
-// has read already) or for other_fd (or -1) to become readable: 1 for the
-// display, 2 for other_fd, 0 when the time ran out, -1 when win is not on
-// X11. A wait of our own, so that SDL never sends its wake-up message to a
-// window of ours, which may be gone by the time the server reads it.
-int Host_Sdl_X11_Wait(SDL_Window* win, int other_fd, int ms);
+// has read already) or for one of the n descriptors others (each -1 for
+// none) to become readable, all in one poll: 1 when input waits for SDL,
+// 2 when only others became readable (ready[i] says which; ready holds n
+// entries), 0 when the time ran out, -1 when win is not on X11. A wait of
+// our own, so that SDL never sends its wake-up message to a window of ours,
+// which may be gone by the time the server reads it.
+int Host_Sdl_X11_Wait(SDL_Window* win, const int* others, bool* ready, int n, int ms);
 
 // Drives the X server's own pointer through its test extension, as a
 // person's mouse would: op 0 moves it to (x, y) of the screen, 1 moves it

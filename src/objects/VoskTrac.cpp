@@ -349,7 +349,9 @@ void Track_1(int16 sinterval, int16 spacing, bool8 repeat, bool8 use_shift, uint
     const uint16 before = stroke->in;
     Track_1_Sample(cell, s.kind, s.shifts, TickCount());
     if (stroke->in == before) Track_1_Idle();
-    if (s.kind == HOLD_SAMPLE) Sleep(1);
+    // The pointer rests: wait for it to move (or a tick to pass, for the
+    // tools that paint on while held), waking as soon as input comes.
+    if (s.kind == HOLD_SAMPLE) Track_Wait();
   }
   Track_1_Release(startcell);
   Track_1_End();
@@ -1097,9 +1099,10 @@ void Track_Grabber(uint16 vx) {
   Point from, mouse;
   if (gs.outer_window != nullptr) SetPort(gs.outer_window);
   GetMouse(from);
+  // Mouse_Held waits for the pointer to move (at most a tick) before it looks.
   for (bool held = true; held;) {
     held = Mouse_Held(mouse);
-    if (!Grabber_Step(vx, from, mouse) && held) Sleep(1);
+    Grabber_Step(vx, from, mouse);
   }
   TrackMouse_Stop();
   Cursor_Set_Shape(GRABBER_CURSOR);

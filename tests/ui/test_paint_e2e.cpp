@@ -42,6 +42,8 @@
 #include "ui/VoskFun2.h"
 #include "ui/VoskIntI.h"
 #include "ui/VoskStat.h"
+// Last: Xlib's names stay out of the program's headers.
+#include "XvfbDeskSupport.h"
 
 namespace {
 
@@ -581,6 +583,98 @@ TEST_F(PaintEndToEnd, TheStatusLineFollowsAHeldBrush) {
   const a_paint_copy paint = Paint_Of(project);
   ASSERT_TRUE(paint.present);
   EXPECT_GT(paint.Painted(Rect{int16(b.v - 6), int16(b.h - 6), int16(b.v + 6), int16(b.h + 6)}), 0) << "the stroke";
+}
+
+// A brush stroke made with the X server's own pointer: the program on the
+// desktop backend under Xvfb, where the script's press, moves and release
+// go through the server as a mouse's do and the brush loop takes them from
+// its events. Every point the pointer passed is painted in the saved file,
+// the label in the view changed round each, and the screen shows the view
+// as the program drew it.
+TEST_F(PaintEndToEnd, ABrushStrokeOfTheServersPointerPaintsEveryPointOnTheScreen) {
+  const std::string missing = xdesk::Desk::Missing("");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  std::string project;
+  int32 w = 0, h = 0;
+  Fresh_Session("pointer.CD4", project, w, h);
+  ASSERT_FALSE(HasFatalFailure());
+  const Rect view = gs.views[0].bounds;
+  const Rect pb = g_doc.up->paintbounds;
+  const int16 side = int16(pb.right - pb.left);
+  // A zigzag across the top part of the disc, clear of the hole.
+  std::vector<Point> cells;
+  for (int i = 0; i <= 16; ++i)
+    cells.push_back(Point{int16(pb.top + side * (i % 2 == 0 ? 14 : 26) / 100), int16(pb.left + side * (30 + 40 * i / 16) / 100)});
+  // The window points, and the cells the view takes them for.
+  std::vector<Point> points, taken;
+  for (Point c : cells) {
+    Point p, back;
+    CellToScreen(1, c, p);
+    ScreenToCell(1, p, back);
+    points.push_back(p);
+    taken.push_back(back);
+  }
+  const std::string before = Shot("pointer-before"), after = Shot("pointer-after");
+  std::ostringstream s;
+  s << "wait 10\n" << labelsession::Open_Project(project) << "wait 10\n" << Phase_Click(PAINT_PHASE, w, h)
+    << "wait 5\nkey B\nwait 5\nsnapshot " << before << "\ndown " << At(points[0]) << "\n";
+  for (size_t i = 1; i < points.size(); ++i) s << "move " << At(points[i]) << "\n";
+  s << "up " << At(points.back()) << "\nwait 10\nkey Ctrl+S\nwait 10\nsnapshot " << after << "\n";
+
+  xdesk::Desk desk;
+  std::string why;
+  ASSERT_TRUE(desk.Start("", why)) << why;
+  ASSERT_TRUE(desk.Start_Program(s.str()));
+  xdesk::XWin main;
+  ASSERT_TRUE(xdesk::Desk::Wait_For([&] { return fs::exists(after) && desk.Main(main); }, 180))
+      << "the stroke was made and saved (" << desk.Program_Errors() << ")";
+  std::vector<uint32> was, now;
+  int32 pw = 0, ph = 0;
+  ASSERT_TRUE(Host_Read_PNG(before, was, pw, ph, why)) << why;
+  ASSERT_TRUE(pw == w && ph == h) << "the window has the size the view was worked out for";
+  ASSERT_TRUE(Host_Read_PNG(after, now, pw, ph, why)) << why;
+  ASSERT_TRUE(pw == w && ph == h);
+
+  // The view round each point changed.
+  for (size_t i = 0; i < points.size(); ++i) {
+    int changed = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const size_t at = size_t(points[i].v + dy) * size_t(w) + size_t(points[i].h + dx);
+        changed += ((was[at] ^ now[at]) & 0xFFFFFFu) != 0;
+      }
+    EXPECT_GT(changed, 0) << "nothing painted at point " << i << " (see " << after << ")";
+  }
+  // The screen shows the view as drawn (the server may take a moment).
+  // The client area lies at the bottom of the program's window, below its
+  // menu bar.
+  const int ox = main.x + (main.w - w), oy = main.y + (main.h - h);
+  size_t differ = 0;
+  const bool shown = xdesk::Desk::Wait_For(
+      [&] {
+        XImage* img = XGetImage(desk.Dpy(), DefaultRootWindow(desk.Dpy()), ox + view.left, oy + view.top,
+                                unsigned(view.right - view.left), unsigned(view.bottom - view.top), AllPlanes, ZPixmap);
+        if (img == nullptr) return false;
+        differ = 0;
+        for (int y = view.top; y < view.bottom; ++y)
+          for (int x = view.left; x < view.right; ++x)
+            differ += ((XGetPixel(img, x - view.left, y - view.top) ^ now[size_t(y) * size_t(w) + size_t(x)]) &
+                       0xFFFFFFu) != 0;
+        XDestroyImage(img);
+        return differ == 0;
+      },
+      60);
+  EXPECT_TRUE(shown) << differ << " pixels of the view on the screen differ from what the program drew";
+
+  // The saved paint passes through every point.
+  EXPECT_EQ(desk.End_Program(), 0) << desk.Program_Errors();
+  const a_paint_copy paint = Paint_Of(project);
+  ASSERT_TRUE(paint.present) << "no paint layer saved";
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const Point c = taken[i];
+    EXPECT_GT(paint.Painted(Rect{int16(c.v - 2), int16(c.h - 2), int16(c.v + 3), int16(c.h + 3)}), 0)
+        << "point " << i << " unpainted in the saved file";
+  }
 }
 
 }  // namespace
