@@ -46,6 +46,33 @@ enum class HostX11Role {
 bool Host_Sdl_X11_Set_Role(SDL_Window* win, HostX11Role role, SDL_Window* owner, bool modal, bool resizable);
 // Turns the modal state of a mapped (or unmapped) window on or off.
 void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal);
+// Maps the pop-up win (a menu or a list) above every other window, as
+// SDL_ShowWindow would, but without moving the keyboard focus to it: on a
+// server without a window manager SDL gives every window it shows the
+// focus, and the focus going to the pop-up and back would make SDL let go
+// of, and press again, the keys held (Alt of Alt+letter) between the
+// program's real ones. FALSE when win is not on X11 (show it with SDL).
+bool Host_Sdl_X11_Map_Popup(SDL_Window* win);
+
+// Where a press of a pointer button (not the wheel) anywhere on the screen
+// landed: on a window of the program, on the bare screen, or on a window of
+// another program (or its frame under a window manager; a manager's frame
+// round a window of ours counts as the manager's).
+enum class HostX11Press { NONE = 0, OURS = 1, SCREEN = 2, OTHER = 3 };
+// Turns on or off the watch on presses anywhere on the display of win (the
+// X server's input extension's raw events, on a connection of our own: they
+// take nothing from the window pressed, which gets its press as ever). On
+// while a pop-up of ours shows, so that a press outside it closes it.
+// FALSE when the watch cannot be kept there (not X11, no such extension).
+bool Host_Sdl_X11_Watch_Presses(SDL_Window* win, bool on);
+// Where the presses seen since the last look landed, told by what lies
+// under the pointer now (a drag begun outside and brought onto a window of
+// ours in no time counts as ours); `ours` are the X window ids of the
+// program's windows. NONE when there was none.
+HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours);
+// Closes the watch's connection (the end of the display).
+void Host_Sdl_X11_Watch_End();
+
 // TRUE when a window manager runs on the display of win (one that says so
 // on the root window, as the desktop's managers do).
 bool Host_Sdl_X11_Has_Wm(SDL_Window* win);
