@@ -468,13 +468,21 @@ class SdlDisplay : public HostDisplay {
           break;
         }
         case SDL_TEXTINPUT: {
+          untexted_ = 0;  // the input method gave the key's text
           const std::u16string units = Host_Utf8_To_Utf16(e.text.text);
           for (char16_t u : units) hostwin::Input_Char(u);
           break;
         }
+        case SDL_SYSWMEVENT:
+          // An X event (asked for without an input method), seen before SDL
+          // makes its key and text of it.
+          Type_Untexted();
+          untexted_ = Host_Sdl_X11_Key_Char(e.syswm.msg);
+          break;
         default: break;
       }
     }
+    Type_Untexted();
     if (watching_ && !shown_.empty()) {
       const HostX11Press where = Host_Sdl_X11_Take_Press(Our_Ids());
       if (where == HostX11Press::SCREEN || where == HostX11Press::OTHER) Press_Outside(where);
@@ -667,6 +675,13 @@ class SdlDisplay : public HostDisplay {
           resync_ = true;  // tried again on the next pass
           continue;
         }
+        // Without an input method SDL gives no text of letters beyond
+        // Latin-1: the X events come along too, to type them
+        // (Type_Untexted).
+        if (!im_asked_) {
+          im_asked_ = true;
+          if (Host_Sdl_X11_Input_Method_Missing(win)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
         Shown s;
         s.role = role;
         s.win = win;
@@ -738,6 +753,20 @@ class SdlDisplay : public HostDisplay {
     }
     Follow_Activation(closed);
     Watch_Presses();
+  }
+
+  // A key typed a letter beyond Latin-1 and SDL made no text of it (it has
+  // no input method): the letter is typed from the keyboard map.
+  void Type_Untexted() {
+    if (untexted_ != 0) {
+      if (untexted_ < 0x10000) {
+        hostwin::Input_Char(char16_t(untexted_));
+      } else {
+        hostwin::Input_Char(char16_t(0xD800 + ((untexted_ - 0x10000) >> 10)));
+        hostwin::Input_Char(char16_t(0xDC00 + ((untexted_ - 0x10000) & 0x3FF)));
+      }
+    }
+    untexted_ = 0;
   }
 
   // While a pop-up of ours shows, presses anywhere on the screen are
@@ -923,6 +952,8 @@ class SdlDisplay : public HostDisplay {
   std::vector<HWND> tops_;         // Sync's list of our windows
   HWND focused_ = nullptr;         // the window the keyboard focus was last given to
   bool watching_ = false;          // presses anywhere are watched (a pop-up shows)
+  uint32 untexted_ = 0;            // the character of the key press SDL is making events of
+  bool im_asked_ = false;          // whether SDL has an input method was looked at
   std::unique_ptr<HostClipboardPeer> clip_;
   SDL_Cursor* cursor_ = nullptr;
   bool started_ = false;

@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+#include <xkbcommon/xkbcommon.h>
 #endif
 
 namespace {
@@ -521,6 +526,52 @@ void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id) {
 #else
   (void)win;
   (void)focus_id;
+#endif
+}
+
+bool Host_Sdl_X11_Input_Method_Missing(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  if (dpy == nullptr) return false;
+  // As SDL opens its own: in the environment's locale, with the modifiers
+  // the environment names, none for the input methods it reaches otherwise
+  // (IBus, Fcitx), whose absence leaves the local one.
+  const char* env = std::getenv("XMODIFIERS");
+  if (env != nullptr && (std::strstr(env, "@im=ibus") != nullptr || std::strstr(env, "@im=fcitx") != nullptr))
+    return false;
+  const char* now = std::setlocale(LC_ALL, nullptr);
+  const std::string program = now != nullptr ? now : "C";
+  const char* mods = XSetLocaleModifiers(nullptr);
+  const std::string program_mods = mods != nullptr ? mods : "";
+  std::setlocale(LC_ALL, "");
+  XSetLocaleModifiers("");
+  XIM im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+  if (im != nullptr) XCloseIM(im);
+  std::setlocale(LC_ALL, program.c_str());
+  XSetLocaleModifiers(program_mods.c_str());
+  return im == nullptr;
+#else
+  (void)win;
+  return false;
+#endif
+}
+
+uint32_t Host_Sdl_X11_Key_Char(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return 0;
+  XEvent e = msg->msg.x11.event;
+  if (e.type != KeyPress || e.xkey.display == nullptr) return 0;
+  // Shortcuts and menus' letters are the keys' own business.
+  if (e.xkey.state & (ControlMask | Mod1Mask)) return 0;
+  KeySym sym = NoSymbol;
+  char bytes[16];
+  XLookupString(&e.xkey, bytes, sizeof bytes, &sym, nullptr);
+  const uint32_t c = sym == NoSymbol ? 0 : xkb_keysym_to_utf32(xkb_keysym_t(sym));
+  if (c < 0x100 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
+  return c;
+#else
+  (void)msg;
+  return 0;
 #endif
 }
 

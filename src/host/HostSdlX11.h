@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // 1 when input waits for SDL on the X connection of win (bytes to read, or
 // events Xlib has read already), 0 when none does, -1 when the window is not
@@ -92,6 +93,18 @@ void Host_Sdl_X11_Focus(SDL_Window* win, const std::vector<uint64_t>& ours);
 // Sets the focus back to the X window focus_id (from Host_Sdl_X11_Focus_Of)
 // where it still exists, as it was before a pop-up took it.
 void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id);
+
+// SDL takes the text of a key from the X input method; where none can be
+// opened (XMODIFIERS naming one that does not run) it falls back on the
+// Latin-1 of the key alone, and a letter beyond that (the euro sign,
+// Polish, Greek, Cyrillic letters) would be lost. TRUE when SDL, on the
+// display of win, has no input method so: it is tried as SDL tries it.
+bool Host_Sdl_X11_Input_Method_Missing(SDL_Window* win);
+// The character a key press typed, as the X server's keyboard map gives
+// it (with Shift and the other levels, without Ctrl or Alt), when msg (an
+// SDL_SYSWMEVENT's message) is such a press and the character lies beyond
+// Latin-1; 0 for anything else.
+uint32_t Host_Sdl_X11_Key_Char(const SDL_SysWMmsg* msg);
 
 // From now on an X error on any connection of the process is written to
 // standard error and the program goes on: Xlib's default handler would end

@@ -4,7 +4,8 @@
 // menu or list closes on a press outside the program (the press going to
 // the window pressed, the keys after it too) and when its window is moved
 // by its frame; the wheel scrolls the list under the pointer; letters beyond
-// ASCII typed under the C locale reach the text and the saved project.
+// ASCII typed under the C locale, and where no input method can be opened,
+// reach the text and the saved project.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -337,9 +338,11 @@ bool Keys_For(Display* dpy, const std::vector<KeySym>& syms) {
 }
 
 // Letters beyond ASCII typed through the X server (xdotool, on a keyboard
-// with keys for them) into a new text of the Text phase while the program
-// runs under the C locale (LC_ALL=C, LANG=C) on a bare server: the project
-// saved by Ctrl+S holds them, read back.
+// with keys for them) into a new text of the Text phase on a bare server,
+// the program running under the C locale (LC_ALL=C, LANG=C), and with no
+// input method to be had (XMODIFIERS naming one that does not run), in the
+// C locale and in a UTF-8 one: the project saved by Ctrl+S holds them, read
+// back.
 class XvfbTyping : public programshot::PanelTree {
  protected:
   void SetUp() override {
@@ -369,57 +372,84 @@ class XvfbTyping : public programshot::PanelTree {
   Desk desk_;
 };
 
-TEST_F(XvfbTyping, LettersBeyondAsciiTypedUnderTheCLocaleReachTheSavedText) {
+TEST_F(XvfbTyping, LettersBeyondAsciiTypedReachTheSavedTextWhateverTheLocale) {
   Open_Disc();
   if (HasFatalFailure()) return;
   Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
   Config_All();
   const Rect button = programshot::OneShot_Rect(TEXT_NEW_BUTTON);
   ASSERT_FALSE(EmptyRect(button)) << "the new-text button is laid out";
-  const std::string project = desk_.Dir() + "/texts.CD4", ready = shots_ + "/1-text-opened.png";
-  ASSERT_TRUE(Write_Project(project));
-  std::filesystem::remove(ready);
-  const auto written = std::filesystem::last_write_time(project);
-  ASSERT_TRUE(Keys_For(desk_.Dpy(), {XStringToKeysym("eacute"), XStringToKeysym("EuroSign")}));
-  {
-    const testdir::EnvGuard all("LC_ALL", "C"), lang("LANG", "C"), ctype("LC_CTYPE", nullptr);
-    // The editor opened on a new text by the button, clicked once and then again.
-    ASSERT_TRUE(desk_.Start_Program("wait 30\n" + labelsession::Open_Project(project) + "wait 60\n" +
-                                    Phase_Click(TEXT_PHASE) + "wait 20\n" + programshot::Click(button) +
-                                    "wait 20\n" + programshot::Click(button) + "wait 20\nsnapshot " + ready + "\n"));
+  const struct {
+    const char* name;
+    const char* lc_all;
+    const char* xmodifiers;
+  } cases[] = {
+      {"c-locale", "C", nullptr},
+      {"c-locale-no-input-method", "C", "@im=absent"},
+      {"utf8-locale-no-input-method", "C.UTF-8", "@im=absent"},
+  };
+  std::vector<std::string> projects;
+  for (const auto& c : cases) {
+    projects.push_back(desk_.Dir() + "/" + c.name + ".CD4");
+    ASSERT_TRUE(Write_Project(projects.back()));
   }
-  XWin main;
-  ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main); }, 120))
-      << "the editor opened (" << desk_.Program_Errors() << ")";
-  ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main) && desk_.Keys_Go_To(main); }, 60)) << "the program has the keys";
-  {
-    // xdotool reads what it types in its own locale: UTF-8, whatever the test's.
-    const testdir::EnvGuard typist("LC_ALL", "C.UTF-8");
-    ASSERT_TRUE(desk_.Xdotool({"type", "--delay", "40", "aé€b"})) << testdir::Read_Text(desk_.Dir() + "/clients.txt");
-    desk_.Shoot("bare-typed-under-the-c-locale");
-    ASSERT_TRUE(desk_.Xdotool({"key", "--delay", "40", "KP_Enter", "ctrl+s"}));
-  }
-  EXPECT_TRUE(Desk::Wait_For(
-      [&] {
-        std::error_code ec;
-        return std::filesystem::last_write_time(project, ec) != written && !ec;
-      },
-      60))
-      << "Ctrl+S saved the project";
-  EXPECT_EQ(desk_.End_Program(), 0) << desk_.Program_Errors();
-  doctests::Close_Document();
-  FSSpec spec{};
-  ASSERT_TRUE(Path_From_Text(spec, project.c_str()));
-  ASSERT_TRUE(Read_DISC(spec, false));
-  std::vector<std::u16string> texts;
-  const a_oj_master& oj = Doc_Unit(1)->oj;
-  for (int32 i = 0; i < oj.nlist; ++i)
-    if (oj.list[i].kind == TEXT_BLOCK) {
-      std::u16string t;
-      for (int32 k = 0; k + 1 < oj.list[i].om->nxyl; ++k) t.push_back(char16_t(oj.list[i].om->xyl[k].cc_char));
-      texts.push_back(t);
+  ASSERT_TRUE(Keys_For(desk_.Dpy(), {XStringToKeysym("eacute"), XStringToKeysym("EuroSign"),
+                                     XStringToKeysym("odoubleacute")}));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::string& project = projects[i];
+    const std::string ready = shots_ + "/" + c.name + "-1-text-opened.png";
+    std::filesystem::remove(ready);
+    const auto written = std::filesystem::last_write_time(project);
+    {
+      const testdir::EnvGuard all("LC_ALL", c.lc_all), lang("LANG", "C"), ctype("LC_CTYPE", nullptr),
+          im("XMODIFIERS", c.xmodifiers);
+      // The editor opened on a new text by the button, clicked once and then again.
+      ASSERT_TRUE(desk_.Start_Program("wait 30\n" + labelsession::Open_Project(project) + "wait 60\n" +
+                                      Phase_Click(TEXT_PHASE) + "wait 20\n" + programshot::Click(button) +
+                                      "wait 20\n" + programshot::Click(button) + "wait 20\nsnapshot " + ready +
+                                      "\n"));
     }
-  EXPECT_EQ(texts, std::vector<std::u16string>{u"a\u00e9\u20acb"}) << "the saved project's text";
+    XWin main;
+    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main); }, 120))
+        << "the editor opened (" << desk_.Program_Errors() << ")";
+    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main) && desk_.Keys_Go_To(main); }, 60))
+        << "the program has the keys";
+    {
+      // xdotool reads what it types in its own locale: UTF-8, whatever the test's.
+      const testdir::EnvGuard typist("LC_ALL", "C.UTF-8");
+      ASSERT_TRUE(desk_.Xdotool({"type", "--delay", "40", "a\u00e9\u20ac\u0151b"}))
+          << testdir::Read_Text(desk_.Dir() + "/clients.txt");
+      ASSERT_TRUE(desk_.Xdotool({"key", "--delay", "40", "KP_Enter"}));
+      desk_.Shoot(std::string("bare-typed-") + c.name);
+      ASSERT_TRUE(desk_.Xdotool({"key", "--delay", "40", "ctrl+s"}));
+    }
+    EXPECT_TRUE(Desk::Wait_For(
+        [&] {
+          std::error_code ec;
+          return std::filesystem::last_write_time(project, ec) != written && !ec;
+        },
+        60))
+        << "Ctrl+S saved the project";
+    EXPECT_EQ(desk_.End_Program(), 0) << desk_.Program_Errors();
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    doctests::Close_Document();
+    FSSpec spec{};
+    ASSERT_TRUE(Path_From_Text(spec, projects[i].c_str()));
+    ASSERT_TRUE(Read_DISC(spec, false));
+    std::vector<std::u16string> texts;
+    const a_oj_master& oj = Doc_Unit(1)->oj;
+    for (int32 k = 0; k < oj.nlist; ++k)
+      if (oj.list[k].kind == TEXT_BLOCK) {
+        std::u16string t;
+        for (int32 j = 0; j + 1 < oj.list[k].om->nxyl; ++j) t.push_back(char16_t(oj.list[k].om->xyl[j].cc_char));
+        texts.push_back(t);
+      }
+    EXPECT_EQ(texts, std::vector<std::u16string>{u"a\u00e9\u20ac\u0151b"}) << "the saved project's text";
+  }
 }
 
 }  // namespace
