@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   # libraries
   libsdl2-dev libfreetype-dev libfontconfig-dev libpixman-1-dev libjpeg62-turbo-dev
-  libpng-dev libtiff-dev libcairo2-dev libcups2-dev zlib1g-dev libx11-dev
+  libpng-dev libtiff-dev libcairo2-dev libcups2-dev zlib1g-dev libx11-dev libxi-dev libxkbcommon-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the art generator draws glyphs from (art/fonts.txt, licences in art/NOTICE);

@@ -28,6 +28,7 @@
 #include "host/HostByteOrder.h"
 #include "host/HostClipboard.h"
 #include "host/HostClock.h"
+#include "host/HostMenu.h"
 #include "host/HostSdlX11.h"
 #include "host/HostTextInput.h"
 #include "host/HostUtf.h"
@@ -524,6 +525,7 @@ class SdlDisplay : public HostDisplay {
   SdlDisplay() = default;
   ~SdlDisplay() override {
     Host_Set_Text_Input_Sink(nullptr);
+    Host_Sdl_X11_Watch_End();
     clip_.reset();  // before SDL, which puts back the X error handler it found
     for (auto& [hwnd, s] : shown_)
       if (s.win) SDL_DestroyWindow(s.win);
@@ -686,12 +688,24 @@ class SdlDisplay : public HostDisplay {
           break;
         }
         case SDL_TEXTINPUT: {
+          untexted_ = 0;  // the input method gave the key's text
           const std::u16string units = Host_Utf8_To_Utf16(e.text.text);
           for (char16_t u : units) hostwin::Input_Char(u);
           break;
         }
+        case SDL_SYSWMEVENT:
+          // An X event (asked for without an input method), seen before SDL
+          // makes its key and text of it.
+          Type_Untexted();
+          untexted_ = Host_Sdl_X11_Key_Char(e.syswm.msg);
+          break;
         default: break;
       }
+    }
+    Type_Untexted();
+    if (watching_ && !shown_.empty()) {
+      const HostX11Press where = Host_Sdl_X11_Take_Press(Our_Ids());
+      if (where == HostX11Press::SCREEN || where == HostX11Press::OTHER) Press_Outside(where);
     }
     // Focus moving between two of our windows is not a deactivation.
     if (gained) hostwin::App_Activate(gained_hwnd);
@@ -857,9 +871,11 @@ class SdlDisplay : public HostDisplay {
     for (auto it = shown_.begin(); it != shown_.end();) {
       if (!IsWindow(it->first) || !IsWindowVisible(it->first)) {
         if (it->second.win) SDL_DestroyWindow(it->second.win);
+        // A pop-up never held the focus: its going leaves it where it is
+        // (with another program, when a press there closed the pop-up).
+        closed = closed || !Is_Popup(it->second.role);
         it = shown_.erase(it);
         sdl_posted_ = true;
-        closed = true;
       } else {
         ++it;
       }
@@ -896,6 +912,13 @@ class SdlDisplay : public HostDisplay {
           resync_ = true;  // tried again on the next pass
           continue;
         }
+        // Without an input method SDL gives no text of letters beyond
+        // Latin-1: the X events come along too, to type them
+        // (Type_Untexted).
+        if (!im_asked_) {
+          im_asked_ = true;
+          if (Host_Sdl_X11_Input_Method_Missing(win)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
         Shown s;
         s.role = role;
         s.win = win;
@@ -918,13 +941,18 @@ class SdlDisplay : public HostDisplay {
           hostwin::Min_Track_Size(h, mw, mh);
           if (mw > 0 && mh > 0) SDL_SetWindowMinimumSize(win, mw, mh);
         }
-        // Without a window manager SDL gives every window it shows the
-        // focus; a pop-up hands it straight back.
-        const int64_t had_focus = Is_Popup(role) ? Host_Sdl_X11_Focus_Of(win) : -1;
-        SDL_ShowWindow(win);
-        if (role == HostX11Role::NORMAL) Host_Sdl_X11_Place(win, r.left, r.top);
-        if (had_focus > 1 && Host_Sdl_X11_Focus_Of(win) == int64_t(Host_Sdl_X11_Id(win)))
-          Host_Sdl_X11_Refocus(win, had_focus);
+        // Presses anywhere are watched before a pop-up shows. A pop-up never
+        // takes the keyboard: mapped by us on X11 (SDL would give it the
+        // focus without a window manager); elsewhere, shown by SDL, it hands
+        // the focus straight back.
+        if (Is_Popup(role) && !watching_) watching_ = Host_Sdl_X11_Watch_Presses(win, true);
+        if (!Is_Popup(role) || !Host_Sdl_X11_Map_Popup(win)) {
+          const int64_t had_focus = Is_Popup(role) ? Host_Sdl_X11_Focus_Of(win) : -1;
+          SDL_ShowWindow(win);
+          if (role == HostX11Role::NORMAL) Host_Sdl_X11_Place(win, r.left, r.top);
+          if (had_focus > 1 && Host_Sdl_X11_Focus_Of(win) == int64_t(Host_Sdl_X11_Id(win)))
+            Host_Sdl_X11_Refocus(win, had_focus);
+        }
         if (!Is_Popup(role) && h == GetActiveWindow()) {
           Host_Sdl_X11_Focus(win, Our_Ids());
           focused_ = h;
@@ -983,6 +1011,51 @@ class SdlDisplay : public HostDisplay {
       }
     }
     Follow_Activation(closed);
+    Watch_Presses();
+  }
+
+  // A key typed a letter beyond Latin-1 and SDL made no text of it (it has
+  // no input method): the letter is typed from the keyboard map.
+  void Type_Untexted() {
+    if (untexted_ != 0) {
+      if (untexted_ < 0x10000) {
+        hostwin::Input_Char(char16_t(untexted_));
+      } else {
+        hostwin::Input_Char(char16_t(0xD800 + ((untexted_ - 0x10000) >> 10)));
+        hostwin::Input_Char(char16_t(0xDC00 + ((untexted_ - 0x10000) & 0x3FF)));
+      }
+    }
+    untexted_ = 0;
+  }
+
+  // While a pop-up of ours shows, presses anywhere on the screen are
+  // watched: one outside the program's windows closes the pop-up.
+  void Watch_Presses() {
+    bool popup = false;
+    for (const auto& [h, s] : shown_) popup = popup || Is_Popup(s.role);
+    if (popup == watching_) return;
+    watching_ = Host_Sdl_X11_Watch_Presses(popup ? shown_.begin()->second.win : nullptr, popup) && popup;
+  }
+
+  // A press outside every window of ours while a pop-up shows: a dropped
+  // menu closes and the bar leaves its titles, a dropped list closes (it
+  // holds the capture), as they do on a desktop. The press itself is the
+  // other program's (or the window manager's). On a server without a
+  // window manager nothing else would move the keyboard: a press on
+  // another program's window hands it the keys, the program then being
+  // inactive, as under a manager.
+  void Press_Outside(HostX11Press where) {
+    Host_Menu_Cancel();
+    if (HWND c = GetCapture()) {
+      auto it = shown_.find(c);
+      if (it != shown_.end() && Is_Popup(it->second.role)) ReleaseCapture();
+    }
+    if (where != HostX11Press::OTHER || shown_.empty()) return;
+    SDL_Window* any = shown_.begin()->second.win;
+    if (Host_Sdl_X11_Has_Wm(any)) return;
+    hostwin::App_Deactivate();
+    focused_ = nullptr;
+    Host_Sdl_X11_Refocus(any, 1);  // the keys go where the pointer is
   }
 
   // The keyboard focus follows the window the program activates: when that
@@ -1137,6 +1210,9 @@ class SdlDisplay : public HostDisplay {
   bool resync_ = true;             // Sync must look again whatever the serial says
   std::vector<HWND> tops_;         // Sync's list of our windows
   HWND focused_ = nullptr;         // the window the keyboard focus was last given to
+  bool watching_ = false;          // presses anywhere are watched (a pop-up shows)
+  uint32 untexted_ = 0;            // the character of the key press SDL is making events of
+  bool im_asked_ = false;          // whether SDL has an input method was looked at
   std::unique_ptr<HostClipboardPeer> clip_;
   SDL_Cursor* cursor_ = nullptr;
   bool started_ = false;

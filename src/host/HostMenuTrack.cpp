@@ -766,11 +766,20 @@ uint16 Host_Menu_Track_Bar(HWND hwnd, int32 pos, bool keyboard) {
     Open_Title(std::max(pos, 0), keyboard);
     g_track.press_opened = !keyboard;
   }
+  // The menus belong where the window was and while the program is the
+  // desktop's active one: a move of the window (by its frame) or the focus
+  // going to another program ends them, as it does a desktop's.
+  const bool was_active = GetForegroundWindow() != nullptr;
+  RECT at{0, 0, 0, 0};
+  GetWindowRect(hwnd, &at);
   MSG m;
   while (!g_track.done) {
     if (!IsWindow(g_track.owner) || !IsWindowEnabled(g_track.owner) || !Live(g_track.bar) ||
         GetMenu(g_track.owner) != g_track.bar)
       break;
+    RECT now{0, 0, 0, 0};
+    GetWindowRect(g_track.owner, &now);
+    if (now.left != at.left || now.top != at.top || (was_active && GetForegroundWindow() == nullptr)) break;
     // A look first: what ends the bar for the program's own use stays in
     // the queue for the loop below us.
     if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {

@@ -9,12 +9,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <xkbcommon/xkbcommon.h>
 #endif
 
 namespace {
@@ -342,6 +348,138 @@ void Host_Sdl_X11_Place(SDL_Window* win, int x, int y) {
 #endif
 }
 
+bool Host_Sdl_X11_Map_Popup(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const Window w = Xid_Of(win);
+  if (dpy == nullptr || w == 0) return false;
+  // Override-redirect: mapped at once, no manager in between. What is drawn
+  // into it next goes the same way, after the map.
+  XMapRaised(dpy, w);
+  XFlush(dpy);
+  return true;
+#else
+  (void)win;
+  return false;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The press watch: a connection of its own, so that SDL's selections on the
+// root stay as SDL made them.
+struct Press_Watch {
+  Display* dpy = nullptr;
+  bool tried = false;   // the connection was tried (once a run)
+  int opcode = 0;       // the input extension's major opcode
+  bool on = false;
+};
+Press_Watch g_watch;
+
+bool Watch_Open(Display* sdl_dpy) {
+  if (g_watch.dpy != nullptr) return true;
+  if (g_watch.tried) return false;
+  g_watch.tried = true;
+  Display* dpy = XOpenDisplay(DisplayString(sdl_dpy));
+  if (dpy == nullptr) return false;
+  int event = 0, error = 0, major = 2, minor = 1;
+  // Raw events reach every client that asks, grabs or not, from 2.1 on.
+  if (!XQueryExtension(dpy, "XInputExtension", &g_watch.opcode, &event, &error) ||
+      XIQueryVersion(dpy, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1)) {
+    XCloseDisplay(dpy);
+    return false;
+  }
+  g_watch.dpy = dpy;
+  return true;
+}
+
+bool Watch_Select(bool on) {
+  unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) XISetMask(mask, XI_RawButtonPress);
+  XIEventMask em{};
+  em.deviceid = XIAllMasterDevices;
+  em.mask_len = sizeof mask;
+  em.mask = mask;
+  if (XISelectEvents(g_watch.dpy, DefaultRootWindow(g_watch.dpy), &em, 1) != Success) return false;
+  XFlush(g_watch.dpy);
+  return true;
+}
+
+// The deepest window under the pointer (the root when it is over no window).
+Window Window_Under_Pointer(Display* dpy, Window& root) {
+  root = DefaultRootWindow(dpy);
+  Window at = root;
+  for (int depth = 0; depth < 64; ++depth) {
+    Window r = 0, child = 0;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(dpy, at, &r, &child, &rx, &ry, &x, &y, &mask) || child == None) break;
+    at = child;
+  }
+  return at;
+}
+
+}  // namespace
+#endif
+
+bool Host_Sdl_X11_Watch_Presses(SDL_Window* win, bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!on && g_watch.dpy == nullptr) return true;
+  Display* dpy = Display_Of(win);
+  if (on && (dpy == nullptr || !Watch_Open(dpy))) return false;
+  if (g_watch.dpy == nullptr || on == g_watch.on) return g_watch.dpy != nullptr;
+  bool ok = false;
+  Quietly(g_watch.dpy, [&] { ok = Watch_Select(on); });
+  g_watch.on = on && ok;
+  if (!on) {
+    // Presses seen before the watch went off are no one's any more.
+    while (XPending(g_watch.dpy) > 0) {
+      XEvent e;
+      XNextEvent(g_watch.dpy, &e);
+    }
+  }
+  return ok;
+#else
+  (void)win;
+  (void)on;
+  return false;
+#endif
+}
+
+HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (g_watch.dpy == nullptr || !g_watch.on) return HostX11Press::NONE;
+  bool pressed = false;
+  while (XPending(g_watch.dpy) > 0) {
+    XEvent e;
+    XNextEvent(g_watch.dpy, &e);
+    XGenericEventCookie* c = &e.xcookie;
+    if (c->type != GenericEvent || c->extension != g_watch.opcode || c->evtype != XI_RawButtonPress) continue;
+    if (!XGetEventData(g_watch.dpy, c)) continue;
+    // Buttons 4 to 7 are the wheel's turns: no press of a person's.
+    const int button = static_cast<const XIRawEvent*>(c->data)->detail;
+    if (button < 4 || button > 7) pressed = true;
+    XFreeEventData(g_watch.dpy, c);
+  }
+  if (!pressed) return HostX11Press::NONE;
+  Window root = 0;
+  const Window at = Window_Under_Pointer(g_watch.dpy, root);
+  if (std::find(ours.begin(), ours.end(), uint64_t(at)) != ours.end()) return HostX11Press::OURS;
+  return at == root ? HostX11Press::SCREEN : HostX11Press::OTHER;
+#else
+  (void)ours;
+  return HostX11Press::NONE;
+#endif
+}
+
+void Host_Sdl_X11_Watch_End() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (g_watch.dpy != nullptr) XCloseDisplay(g_watch.dpy);
+  g_watch = Press_Watch{};
+#endif
+}
+
 bool Host_Sdl_X11_Has_Wm(SDL_Window* win) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* dpy = Display_Of(win);
@@ -427,6 +565,52 @@ void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id) {
 #else
   (void)win;
   (void)focus_id;
+#endif
+}
+
+bool Host_Sdl_X11_Input_Method_Missing(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  if (dpy == nullptr) return false;
+  // As SDL opens its own: in the environment's locale, with the modifiers
+  // the environment names, none for the input methods it reaches otherwise
+  // (IBus, Fcitx), whose absence leaves the local one.
+  const char* env = std::getenv("XMODIFIERS");
+  if (env != nullptr && (std::strstr(env, "@im=ibus") != nullptr || std::strstr(env, "@im=fcitx") != nullptr))
+    return false;
+  const char* now = std::setlocale(LC_ALL, nullptr);
+  const std::string program = now != nullptr ? now : "C";
+  const char* mods = XSetLocaleModifiers(nullptr);
+  const std::string program_mods = mods != nullptr ? mods : "";
+  std::setlocale(LC_ALL, "");
+  XSetLocaleModifiers("");
+  XIM im = XOpenIM(dpy, nullptr, nullptr, nullptr);
+  if (im != nullptr) XCloseIM(im);
+  std::setlocale(LC_ALL, program.c_str());
+  XSetLocaleModifiers(program_mods.c_str());
+  return im == nullptr;
+#else
+  (void)win;
+  return false;
+#endif
+}
+
+uint32_t Host_Sdl_X11_Key_Char(const SDL_SysWMmsg* msg) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return 0;
+  XEvent e = msg->msg.x11.event;
+  if (e.type != KeyPress || e.xkey.display == nullptr) return 0;
+  // Shortcuts and menus' letters are the keys' own business.
+  if (e.xkey.state & (ControlMask | Mod1Mask)) return 0;
+  KeySym sym = NoSymbol;
+  char bytes[16];
+  XLookupString(&e.xkey, bytes, sizeof bytes, &sym, nullptr);
+  const uint32_t c = sym == NoSymbol ? 0 : xkb_keysym_to_utf32(xkb_keysym_t(sym));
+  if (c < 0x100 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
+  return c;
+#else
+  (void)msg;
+  return 0;
 #endif
 }
 

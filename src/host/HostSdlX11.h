@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // 1 when input waits for SDL on the X connection of win (bytes to read, or
 // events Xlib has read already), 0 when none does, -1 when the window is not
@@ -54,6 +55,33 @@ void Host_Sdl_X11_Set_Modal(SDL_Window* win, bool modal);
 // the frame stays on the screen. Nothing without a manager, or where the
 // manager placed the window elsewhere of its own accord.
 void Host_Sdl_X11_Place(SDL_Window* win, int x, int y);
+// Maps the pop-up win (a menu or a list) above every other window, as
+// SDL_ShowWindow would, but without moving the keyboard focus to it: on a
+// server without a window manager SDL gives every window it shows the
+// focus, and the focus going to the pop-up and back would make SDL let go
+// of, and press again, the keys held (Alt of Alt+letter) between the
+// program's real ones. FALSE when win is not on X11 (show it with SDL).
+bool Host_Sdl_X11_Map_Popup(SDL_Window* win);
+
+// Where a press of a pointer button (not the wheel) anywhere on the screen
+// landed: on a window of the program, on the bare screen, or on a window of
+// another program (or its frame under a window manager; a manager's frame
+// round a window of ours counts as the manager's).
+enum class HostX11Press { NONE = 0, OURS = 1, SCREEN = 2, OTHER = 3 };
+// Turns on or off the watch on presses anywhere on the display of win (the
+// X server's input extension's raw events, on a connection of our own: they
+// take nothing from the window pressed, which gets its press as ever). On
+// while a pop-up of ours shows, so that a press outside it closes it.
+// FALSE when the watch cannot be kept there (not X11, no such extension).
+bool Host_Sdl_X11_Watch_Presses(SDL_Window* win, bool on);
+// Where the presses seen since the last look landed, told by what lies
+// under the pointer now (a drag begun outside and brought onto a window of
+// ours in no time counts as ours); `ours` are the X window ids of the
+// program's windows. NONE when there was none.
+HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours);
+// Closes the watch's connection (the end of the display).
+void Host_Sdl_X11_Watch_End();
+
 // TRUE when a window manager runs on the display of win (one that says so
 // on the root window, as the desktop's managers do).
 bool Host_Sdl_X11_Has_Wm(SDL_Window* win);
@@ -73,6 +101,18 @@ void Host_Sdl_X11_Focus(SDL_Window* win, const std::vector<uint64_t>& ours);
 // Sets the focus back to the X window focus_id (from Host_Sdl_X11_Focus_Of)
 // where it still exists, as it was before a pop-up took it.
 void Host_Sdl_X11_Refocus(SDL_Window* win, int64_t focus_id);
+
+// SDL takes the text of a key from the X input method; where none can be
+// opened (XMODIFIERS naming one that does not run) it falls back on the
+// Latin-1 of the key alone, and a letter beyond that (the euro sign,
+// Polish, Greek, Cyrillic letters) would be lost. TRUE when SDL, on the
+// display of win, has no input method so: it is tried as SDL tries it.
+bool Host_Sdl_X11_Input_Method_Missing(SDL_Window* win);
+// The character a key press typed, as the X server's keyboard map gives
+// it (with Shift and the other levels, without Ctrl or Alt), when msg (an
+// SDL_SYSWMEVENT's message) is such a press and the character lies beyond
+// Latin-1; 0 for anything else.
+uint32_t Host_Sdl_X11_Key_Char(const SDL_SysWMmsg* msg);
 
 // From now on an X error on any connection of the process is written to
 // standard error and the program goes on: Xlib's default handler would end

@@ -618,9 +618,15 @@ void hostwin::Input_Button(int32 button, bool down, POINT screen) {
 
 void hostwin::Input_Wheel(int32 delta, POINT screen) {
   Input_Mouse_Move(screen);
-  HWND t = GetFocus();
+  // The turn goes where the pointer is, as a desktop sends it (a window
+  // that holds the capture, a dropped list, takes it wherever the pointer
+  // is); a window a dialog has disabled takes none.
+  HWND t = Alive(g_capture);
   LRESULT hit = HTNOWHERE;
   if (!t) t = Hit(g_cursor, hit);
+  if (!t || !IsWindowEnabled(GetAncestorTop(t))) return;
+  // A greyed control passes it on to the window it lies in.
+  while (t && !IsWindowEnabled(t) && t != GetAncestorTop(t)) t = GetParent(t);
   if (!t || !IsWindowEnabled(t)) return;
   Push_Input(t, WM_MOUSEWHEEL, Mk_Flags(g_async) | (WPARAM(uint16(int16(std::clamp(delta, -32768, 32767)))) << 16),
              MAKELPARAM(g_cursor.x, g_cursor.y));

@@ -304,21 +304,40 @@ bool Over_List(a_scroll_owner owner, Point lmouse) {
   ScreenToClient(gs.outer_window, &br);
   return lmouse.h >= tl.x && lmouse.h < br.x && lmouse.v >= tl.y && lmouse.v < br.y;
 }
+
+// Whole notches of delta, the parts of one kept for the next turn; away
+// from the user is up a list: towards its start.
+int32 Wheel_Notches(int32 delta) {
+  g_wheel_rest = std::clamp(g_wheel_rest - delta, -32 * kWheelNotch, 32 * kWheelNotch);
+  const int32 notches = g_wheel_rest / kWheelNotch;
+  g_wheel_rest -= notches * kWheelNotch;
+  return notches;
+}
+
+a_wheel_action g_wheel_action = nullptr;
+a_scroll_area g_wheel_area = nullptr;
 }  // namespace
+
+void Set_Wheel_Action(a_wheel_action action, a_scroll_area area) {
+  g_wheel_action = action;
+  g_wheel_area = action != nullptr ? area : nullptr;
+}
 
 bool8 Do_Wheel(Point lmouse, int32 delta) {
   if (gs.outer_window == nullptr) return false;
   for (uint8 o = 0; o < NSCROLL_OWNERS; ++o) {
     const a_scroll_owner owner = a_scroll_owner(o);
     if (!Over_List(owner, lmouse)) continue;
-    // Away from the user is up the list: towards its start.
-    g_wheel_rest = std::clamp(g_wheel_rest - delta, -32 * kWheelNotch, 32 * kWheelNotch);
-    const int32 notches = g_wheel_rest / kWheelNotch;
+    const int32 notches = Wheel_Notches(delta);
     if (notches == 0) return true;
-    g_wheel_rest -= notches * kWheelNotch;
     g_wheel_delta = int16(notches);
     Do_Scroll(SCROLL_WHEEL, Scroll_Bar_Of(owner));
     g_wheel_delta = 0;
+    return true;
+  }
+  if (g_wheel_action != nullptr && g_wheel_area != nullptr && PtInRect(lmouse, g_wheel_area())) {
+    const int32 notches = Wheel_Notches(delta);
+    if (notches != 0) g_wheel_action(int16(notches));
     return true;
   }
   return false;

@@ -189,6 +189,12 @@ void Do_Scroll(int16 part, HWND ctrl);
 // whole notches turned, positive towards the list's end. Part notches add
 // up until they make a whole one. TRUE when a list lies there.
 bool8 Do_Wheel(Point lmouse, int32 delta);
+// A list without a scroll bar of its own that the wheel moves too (the
+// palette bar, by its screenfuls): over its area (and over no list above),
+// Do_Wheel hands it the whole notches turned, positive towards its end.
+// Registered (or, with NIL, removed) by the list's start-up.
+using a_wheel_action = void (*)(int16 notches);
+void Set_Wheel_Action(a_wheel_action action, a_scroll_area area);
 void Just_Changed_Size();
 void Do_Minimize();
 void Do_Maximize();

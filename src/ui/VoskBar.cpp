@@ -312,6 +312,32 @@ int16 Row_Of(const a_bar_row_desc& d, int16 id) {
   return int16(d.first_id + (int32(id) - d.first_id) / d.ncells_tot * d.ncells_tot);
 }
 
+// The mouse wheel over the bar: its screenfuls, notches of them towards the
+// end (or, below 0, the start), stopping at either end (the row buttons wrap
+// round; a wheel rolled on stops where the bar does). Nothing to move: a
+// refusal sounds.
+void Bar_Wheel(int16 notches) {
+  const a_bar bar = gs.curr_bar < NBARS ? gs.curr_bar : EMPTY_BAR;
+  a_bar_row_desc& d = gs.bard[bar];
+  if (!Is_Real_Bar(bar) || Is_Palette_Bar(bar) || d.nrows < 2 || d.ncells_tot <= 0) {
+    Sound_Effect(SND_LIMIT);
+    return;
+  }
+  const int16 last_start = Row_Of(d, d.last_id);
+  const int32 start = std::clamp<int32>(int32(d.rowstart_id) + int32(notches) * d.ncells_tot, d.first_id, last_start);
+  if (start == d.rowstart_id) {
+    Sound_Effect(SND_LIMIT);
+    return;
+  }
+  d.rowstart_id = int16(start);
+  Inval_Bar();
+}
+
+Rect Bar_Wheel_Area() {
+  Rect area{0, 0, 0, 0};
+  return Bar_Area(area) ? area : Rect{0, 0, 0, 0};
+}
+
 // Draws in the bar's area on screen (its window's port).
 template <typename F>
 void In_Bar(F&& draw) {
@@ -395,9 +421,13 @@ void Bar_Init() {
   Bar_Recount();
   for (a_bar_row_desc& d : gs.bard) d.rowstart_id = d.first_id;
   Font_Cache_Init();
+  Set_Wheel_Action(Bar_Wheel, Bar_Wheel_Area);
 }
 
-void Bar_Stop() { Font_Cache_Stop(); }
+void Bar_Stop() {
+  Set_Wheel_Action(nullptr, nullptr);
+  Font_Cache_Stop();
+}
 
 void Calc_Desc(const Rect& area, bool8 updown, bool8 fixednum, bool8 addcell, int16 a, int16 b, int16 margin,
                a_bar_row_desc& desc) {

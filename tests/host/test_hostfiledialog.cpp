@@ -573,4 +573,86 @@ TEST_F(FileDialogTest, PathsPastTwoHundredFiftyFiveBytesWork) {
   EXPECT_FALSE(Host_File_Dialog(p, r));
 }
 
+// The mouse wheel, turned through the script's `wheel` as a person turns it,
+// scrolls the list under the pointer whichever control has the keys (the
+// file name field has them here), three rows a notch, back up again; over
+// the window the dialog has disabled it reaches nothing there.
+int g_owner_wheels = 0;
+LRESULT Counting_Owner_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MOUSEWHEEL) ++g_owner_wheels;
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(FileDialogTest, TheWheelScrollsTheListUnderThePointer) {
+  tree.Dir("many");
+  for (int i = 0; i < 100; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "many/f%03d.jpg", i);
+    tree.File(name);
+  }
+  WNDCLASS wc;
+  wc.lpfnWndProc = Counting_Owner_Proc;
+  wc.lpszClassName = "FDWHEELOWNER";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND counting = CreateWindowEx(0, "FDWHEELOWNER", u"owner", WS_POPUP | WS_VISIBLE, 700, 0, 500, 900, nullptr,
+                                 nullptr, nullptr, nullptr);
+  ASSERT_NE(counting, nullptr);
+  g_owner_wheels = 0;
+  HostFileDialogParams p = Params(HOST_FD_OPEN);
+  p.folder = tree.P("many");
+  p.owner = counting;
+  // The script's point (the main window's client coordinates) of a screen point.
+  const auto at = [](POINT s) {
+    ScreenToClient(Host_Main_Window(), &s);
+    return std::to_string(s.x) + " " + std::to_string(s.y);
+  };
+  const auto run = [](const std::string& lines) {
+    std::string err;
+    ASSERT_TRUE(Host_Script_Load_Text(lines, "wheel", err)) << err;
+    MSG m;
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      } else if (!Host_Script_Active()) {
+        break;
+      }
+    }
+  };
+  HostFileDialogResult r;
+  EXPECT_FALSE(Drive(p,
+                    [&](HWND dlg) {
+                      HWND list = List(dlg);
+                      ASSERT_EQ(GetFocus(), GetDlgItem(dlg, kHostFdName)) << "the name field has the keys";
+                      RECT lr{}, dr{}, or_{};
+                      GetWindowRect(list, &lr);
+                      GetWindowRect(dlg, &dr);
+                      GetWindowRect(counting, &or_);
+                      const POINT in_list{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2};
+                      // On the disabled owner, beside the dialog.
+                      const POINT on_owner{or_.right - 10, or_.bottom - 10};
+                      ASSERT_FALSE(on_owner.x >= dr.left && on_owner.x < dr.right && on_owner.y >= dr.top &&
+                                   on_owner.y < dr.bottom);
+                      const struct {
+                        const char* what;
+                        std::string line;
+                        LRESULT top;
+                      } turns[] = {
+                          {"three notches down over the list", "wheel 3 " + at(in_list) + "\n", 9},
+                          {"one notch up over the list", "wheel -1 " + at(in_list) + "\n", 6},
+                          {"a notch down over the disabled owner", "wheel 1 " + at(on_owner) + "\n", 6},
+                          {"up past the top", "wheel -5 " + at(in_list) + "\n", 0},
+                      };
+                      for (const auto& t : turns) {
+                        run(t.line);
+                        EXPECT_EQ(SendMessage(list, HOST_FDL_GETTOP, 0, 0), t.top) << t.what;
+                      }
+                      EXPECT_EQ(g_owner_wheels, 0) << "the disabled owner took a turn of the wheel";
+                      Host_Dialog_Press(dlg, IDCANCEL);
+                    },
+                     r))
+      << "the dialog was cancelled";
+  DestroyWindow(counting);
+}
+
 }  // namespace

@@ -923,6 +923,68 @@ TEST_F(FontBarSession, SymbolFontsAreListedUnderTheirNamesInLetters) {
   }
 }
 
+// The mouse wheel over the Text phase's font list (the font bar), turned
+// through the script's `wheel`: a notch towards the user shows the next
+// screenful of fonts, the window showing it; rolled on it stops at the last
+// screenful (no wrap, unlike the row buttons) and there only a refusal
+// sounds; rolled back it stops at the first.
+TEST_F(FontBarSession, TheWheelMovesTheFontListByItsScreenfuls) {
+  Open_Disc();
+  if (HasFatalFailure()) return;
+  Step([] { SV_Set_Enum(SV_PHASE, TEXT_PHASE); });
+  Config_All();
+  press::Pump();
+  ASSERT_EQ(gs.curr_bar, FONT_BAR);
+  const a_bar_row_desc& d = gs.bard[FONT_BAR];
+  ASSERT_GE(d.nrows, 2) << "the fonts fill several screenfuls";
+  const Rect area = programshot::Custom_Rect(CUSTOM_BAR);
+  ASSERT_FALSE(EmptyRect(area));
+  const int16 second = int16(d.first_id + d.ncells_tot), last = int16(d.first_id + (d.nrows - 1) * d.ncells_tot);
+  const auto bar_pixels = [&] {
+    int32 w = 0, h = 0;
+    const std::vector<uint32> all = press::Window_Pixels(w, h);
+    std::vector<uint32> out;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) out.push_back(programshot::Px(all, w, x, y));
+    return out;
+  };
+  // Where each turn leaves the list; a turn that moves nothing only sounds.
+  const struct {
+    const char* what;
+    int notches;
+    int16 start;
+  } turns[] = {
+      {"a notch down", 1, second},
+      {"rolled on past the end", 100, last},
+      {"a notch more at the end", 1, last},
+      {"a notch up", -1, int16(last - d.ncells_tot)},
+      {"rolled back past the start", -100, d.first_id},
+      {"a notch more at the start", -1, d.first_id},
+  };
+  std::vector<uint32> shown = bar_pixels();
+  int16 was = d.rowstart_id;
+  ASSERT_EQ(was, d.first_id);
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    sounds_->Clear();
+    ASSERT_TRUE(press::Run_Lines(press::At(("wheel " + std::to_string(t.notches)).c_str(), area) + "wait 2\n"));
+    EXPECT_EQ(d.rowstart_id, t.start);
+    const bool moved = t.start != was;
+    const std::vector<int16> heard = sounds_->Ids();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SND_LIMIT), moved ? 0 : 1);
+    const std::vector<uint32> now = bar_pixels();
+    EXPECT_EQ(now != shown, moved) << "what the font list shows";
+    if (&t == &turns[0]) {
+      int32 w = 0, h = 0;
+      const std::vector<uint32> window = press::Window_Pixels(w, h);
+      std::string why;
+      EXPECT_TRUE(Host_Write_PNG(shots_ + "/font-list-a-notch-down.png", window.data(), w, h, why)) << why;
+    }
+    shown = now;
+    was = d.rowstart_id;
+  }
+}
+
 // The palette bar's index button shows the number of the screenful shown,
 // paged with the next-row button: black digits on a grey ground, nothing of
 // another colour in their box (no picture running through their strokes).

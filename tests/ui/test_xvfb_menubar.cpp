@@ -236,6 +236,44 @@ TEST_F(XvfbMenuBar, KeyboardOnlyUseOfTheMenus) {
   EXPECT_TRUE(program_.Running()) << Err();
 }
 
+// Alt with a title's letter typed as fast as xdotool types (12 ms between
+// events), several in a row so that each comes while the menu of the one
+// before is dropped, on a bare server: the last one's title is lit every
+// time and its menu dropped (none for a greyed title), never the bar left
+// lit at File as by Alt alone. (The pop-up shown for each letter must not
+// take the keyboard: were the focus to go to it and back, the keys held
+// would seem let go and pressed again between the real ones.)
+TEST_F(XvfbMenuBar, AltWithALetterDropsItsMenuEveryTime) {
+  if (!On_Path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Launch();
+  if (HasFatalFailure()) return;
+  const struct {
+    const char* key;
+    int title;
+    bool drops;
+  } letters[] = {{"alt+h", kHelp, true}, {"alt+o", kOptions, true}, {"alt+f", kFile, true},
+                 {"alt+x", kExport, false}, {"alt+e", kEdit, false}};
+  const auto xdotool = [&](const std::vector<std::string>& keys) {
+    std::string cmd = "DISPLAY=" + desk_.Display_Name() + " xdotool key --delay 12";
+    for (const std::string& k : keys) cmd += " " + k;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const size_t n = 2 + size_t(round) % 4;  // two to five letters
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < n; ++i) keys.push_back(letters[i].key);
+    const auto& last = letters[n - 1];
+    xdotool(keys);
+    WAIT_FOR(Lit(last.title) && (last.drops ? Dropped(last.title) : !Any_Dropped()) &&
+                 (last.title == kFile || !Lit(kFile)),
+             "round " << round << ", " << n << " letters: " << last.key << " drops its menu");
+    xdotool({"Escape", "Escape"});
+    WAIT_FOR(None_Lit() && !Any_Dropped(), "round " << round << ": Escape, Escape left the bar");
+  }
+  Shot("7-after-the-rounds");
+  EXPECT_TRUE(program_.Running()) << Err();
+}
+
 // Alt with a shortcut's key does the shortcut and leaves the bar alone: the
 // keys after it are the program's. (Were the bar lit, Down would drop File
 // and the menu would take Ctrl+O.)
