@@ -1,12 +1,13 @@
-// Alerts on a desktop: the real program on the sdl backend under Xvfb, on a
-// bare server and under openbox, typed at through the server (xdotool) as a
-// fast typist or an input method types. With the tool panels hidden, every
-// key nobody takes brings the hint to press Escape; a burst of such keys
-// brings it once, drawn (not a black box), Escape closes it and a second
-// Escape brings the panels back, and the end of the session ends the
-// program while the hint is up.
+// A burst of keys under hidden tool panels, as a fast typist or an input
+// method types: with the panels hidden every key nobody takes brings the
+// hint to press Escape, and a burst brings it once, drawn (not a black
+// box); Escape closes it and a second Escape brings the panels back; the
+// end of the session ends the program while the hint is up. On the
+// headless backend with a script, and on the desktop backend under Xvfb
+// (a bare server and openbox), typed at through the server with xdotool.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramShotSupport.h"
 #include "XvfbDeskSupport.h"
 
 namespace {
@@ -67,6 +69,54 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 constexpr const char* kHint = "alert 26: Press the ESC key to restore the menus.";
+
+// --- Headless, with a script -------------------------------------------------------
+
+TEST(AlertBursts, ABurstUnderHiddenPanelsBringsOneHintAndTheSessionStillEnds) {
+  const std::string dir = testdir::Make_Temp_Dir("velmor-bursts");
+  ASSERT_FALSE(dir.empty());
+  std::filesystem::create_directories(dir + "/config");
+  const std::string exe = VELMOR4_EXE;
+  const std::string project = exe.substr(0, exe.find_last_of('/')) + "/Templates/CD labels.CD4";
+  const std::string script = "wait 5\nanswer open " + project + "\nmenu 302\nwait 5\nmenu 2701\nwait 5\n" +
+                             "menu 508\nwait 5\nsnapshot " + dir + "/hidden.png\n" +
+                             // The burst: every key of it queued at once.
+                             "type NEWTEXT\nwait 10\nsnapshot " + dir + "/hint.png\n" +
+                             "key Escape\nwait 5\nkey Escape\nwait 5\nsnapshot " + dir + "/back.png\n" +
+                             // Hidden again, a burst, and the end of the session under the hint.
+                             "key Ctrl+E\nwait 5\ntype NEWTEXT\nwait 5\nsignal term\nwait 30\nmenu 2703\nquit\n";
+  std::string err;
+  const int rc = programshot::Run(dir, script, "", 1024, 768, err);
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << err;
+  EXPECT_EQ(Count(err, kHint), 2u) << "one hint a burst:\n" << err;
+  // Line 22 is the signal, 24 the command after it.
+  const std::string ended = "the program ended before line ";
+  const size_t at = err.find(ended);
+  ASSERT_NE(at, std::string::npos) << err;
+  const int line = std::atoi(err.c_str() + at + ended.size());
+  EXPECT_TRUE(line > 22 && line <= 24) << "the end of the session under the hint ended the program:\n" << err;
+  programshot::Shot hidden, hint, back;
+  std::string why;
+  ASSERT_TRUE(hidden.Read(dir + "/hidden.png", why)) << why;
+  ASSERT_TRUE(hint.Read(dir + "/hint.png", why)) << why;
+  ASSERT_TRUE(back.Read(dir + "/back.png", why)) << why;
+  // The panels' place: plain while they are hidden, and back after Escape.
+  const Rect panels{100, 5, 540, 125};
+  size_t plain = 0, total = 0, changed = 0;
+  for (int y = panels.top; y < panels.bottom; ++y)
+    for (int x = panels.left; x < panels.right; ++x) {
+      plain += hidden.At(x, y) == hidden.At(panels.left, panels.top);
+      changed += hidden.At(x, y) != back.At(x, y);
+      ++total;
+    }
+  EXPECT_GT(plain * 100, total * 97) << "the panels were hidden";
+  EXPECT_GT(changed * 5, total) << "a second Escape brought the panels back";
+  // The hint over the middle of the window: its face and text drawn.
+  EXPECT_TRUE(hint.Differs(hidden, Rect{200, 320, 360, 700})) << "the hint shows";
+  if (!HasFailure()) testdir::Remove_Dir(dir);
+}
+
+// --- On a desktop ---------------------------------------------------------------------
 
 class DeskAlerts : public ::testing::TestWithParam<std::string> {
  protected:
