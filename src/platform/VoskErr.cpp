@@ -340,10 +340,14 @@ namespace {
 // The alerts OK_Alert has up, innermost last. An alert never opens over
 // itself: whatever asks for it again meanwhile (a window repainted under it
 // that meets the same trouble, a key repeated) finds it already up.
-std::vector<int16> g_alerts_up;
+struct Shown_Alert {
+  int16 stringx;
+  bool fatal;
+};
+std::vector<Shown_Alert> g_alerts_up;
 
 struct Alert_Up {
-  explicit Alert_Up(int16 stringx) { g_alerts_up.push_back(stringx); }
+  Alert_Up(int16 stringx, bool fatal) { g_alerts_up.push_back({stringx, fatal}); }
   ~Alert_Up() { g_alerts_up.pop_back(); }
   Alert_Up(const Alert_Up&) = delete;
   Alert_Up& operator=(const Alert_Up&) = delete;
@@ -353,10 +357,13 @@ struct Alert_Up {
 
 void OK_Alert(bool8 abortflag, int16 stringx) {
   if (!abortflag && gs.controller != HUMAN) return;
-  // Already up: the one shown answers for both (a fatal one halts when it
-  // is dismissed).
-  if (std::find(g_alerts_up.begin(), g_alerts_up.end(), stringx) != g_alerts_up.end()) return;
-  const Alert_Up up(stringx);
+  // Already up: the one shown answers for both. Only a fatal request over
+  // the same message shown as a warning goes on, since it must end the
+  // program (a fatal one up ends it when it is dismissed).
+  if (std::any_of(g_alerts_up.begin(), g_alerts_up.end(),
+                  [&](const Shown_Alert& a) { return a.stringx == stringx && (a.fatal || !abortflag); }))
+    return;
+  const Alert_Up up(stringx, abortflag);
   if (!abortflag) {
     Run_Request(DLOG_ALERT1, stringx, 8, 0, 0, false);
     return;

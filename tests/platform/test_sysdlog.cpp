@@ -674,7 +674,7 @@ std::vector<int32> g_asked_at_depth;
 LRESULT Asking_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_USER + 7) {
     g_asked_at_depth.push_back(Host_Dialog_Modal_Depth());
-    OK_Alert(false, int16(w));
+    OK_Alert(l != 0, int16(w));  // lParam: fatal
     return 0;
   }
   return CallWindowProc(g_asking_proc, h, m, w, l);
@@ -706,6 +706,12 @@ TEST_F(SysDlogTest, AnAlertIsNeverOpenedOverItself) {
   testing::internal::CaptureStderr();
   Drain_Queue();
   EXPECT_EQ(Occurrences(testing::internal::GetCapturedStderr(), "velmor: alert 26:"), 1u);
+  // A fatal error with the same message shown as a warning still ends the
+  // program, its alert shown.
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 0);
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 1);
+  EXPECT_EXIT(Drain_Queue(), ::testing::ExitedWithCode(1), "alert 6: [^\n]*\n(.|\n)*alert 6: ");
+  Host_Queue_Clear();
   SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(g_asking_proc));
 }
 
