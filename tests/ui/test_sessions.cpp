@@ -279,17 +279,18 @@ TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {
   }
 }
 
-// The same on the desktop backend, on an X server of the test's own, bare
-// and under a window manager: the mouse goes through the server, and now
-// and then a dialog is left up while clicks and keys go at the window under
-// it, the main window is minimised and restored (by the program's command
-// and by the desktop), another program's window is clicked, and a burst of
-// keys is typed at the window with its tool panels hidden.
+// The same on the desktop backend, on an X server of the test's own: the
+// mouse goes through the server, and now and then a dialog is left up while
+// clicks and keys go at the window under it, the main window is minimised
+// and restored (by the program's command and by the desktop), another
+// program's window is clicked, and a burst of keys is typed at the window
+// with its tool panels hidden. (scripts/fuzz-sessions.sh runs them under a
+// window manager too.)
 TEST_F(Sessions, RandomSessionsOnTheDesktopEndWell) {
   const struct {
     uint64_t seed;
     const char* wm;
-  } runs[] = {{11, "openbox"}, {12, ""}};
+  } runs[] = {{11, ""}, {12, ""}};
   for (const auto& run : runs) {
     SCOPED_TRACE(testing::Message() << "seed " << run.seed << (run.wm[0] ? " under " : " on a bare server") << run.wm);
     const std::string missing = xdesk::Desk::Missing(std::string(run.wm));
