@@ -8,7 +8,10 @@
 # A failed session keeps its folder under build/test/sessions/seed-N
 # (script.txt, err.txt); the summary names each failure.
 # VELMOR_SESSION_DESKTOP=1 runs them on the desktop backend, on an Xvfb of
-# their own, with dialogs left up under the mouse and keys now and then.
+# their own under a window manager (VELMOR_SESSION_WM: openbox, the default,
+# metacity, or none for a bare server), with dialogs left up under the mouse
+# and keys now and then, the main window minimised and restored, clicks on
+# another program's window, and bursts of keys typed at hidden tool panels.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seeds="${1:-200}"; steps="${2:-1500}"; jobs="${3:-3}"; first="${4:-1}"
@@ -29,6 +32,14 @@ if [ "${VELMOR_SESSION_DESKTOP:-0}" = 1 ]; then
   trap 'kill "$xvfb" 2>/dev/null || true' EXIT
   read -r -t 30 -u "$fd" number || { echo "fuzz-sessions: Xvfb did not start" >&2; exit 2; }
   export VELMOR_SESSION_DISPLAY=":$number"
+  command -v xdotool >/dev/null || { echo "fuzz-sessions: xdotool is not installed (scripts/setup.sh)" >&2; exit 2; }
+  wm="${VELMOR_SESSION_WM:-openbox}"
+  if [ "$wm" != none ]; then
+    command -v "$wm" >/dev/null || { echo "fuzz-sessions: $wm is not installed (scripts/setup.sh)" >&2; exit 2; }
+    DISPLAY=":$number" "$wm" --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    trap 'kill "$wm_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+  fi
 fi
 out="$build/sessions"
 mkdir -p "$out"

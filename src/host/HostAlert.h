@@ -2,7 +2,8 @@
 // of an alert with up to three buttons. Every alert is written to standard
 // error as "velmor: alert N: TEXT" (the headless backend's report, which
 // scripts and tests read); with the sdl backend it is also shown in a
-// message box and the user's button is the answer. On the headless backend
+// message box (on X11 a process of its own, HostAlertBox.h) and the user's
+// button is the answer. On the headless backend
 // the answer is the next scripted `answer alert N`, else the first button.
 #pragma once
 

@@ -148,6 +148,8 @@ bool Host_Signals_Install() {
   return true;
 }
 
+int Host_Signal_Wake_Fd() { return g_signals ? g_pipe[0] : -1; }
+
 void Host_Signals_Remove() {
   if (!g_signals) return;
   sigaction(SIGTERM, &g_old_term, nullptr);

@@ -58,6 +58,9 @@ inline bool Host_Backend_Is_Headless() { return Host_Backend_Kind() == HostBacke
 // separately for tests). Remove puts the previous handlers back.
 bool Host_Signals_Install();
 void Host_Signals_Remove();
+// The pipe's reading end: readable once a signal came that the message pump
+// has not taken yet (a wait outside the pump polls it); -1 without one.
+int Host_Signal_Wake_Fd();
 
 // An alert shown to the user: on the headless backend it is written to
 // standard error as "velmor: alert N: TEXT" (other backends show it in a

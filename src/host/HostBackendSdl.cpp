@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/HostAlertBox.h"
 #include "host/HostAudio.h"
 #include "host/HostBackend.h"
 #include "host/HostByteOrder.h"
@@ -499,6 +501,13 @@ int32 Show_Message_Box(int32 number, const char* text, const char* const* button
   data[nbuttons > 1 ? 1 : 0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   char title[64];
   std::snprintf(title, sizeof title, "Velmor 4 (%d)", int(number));
+  // On X11 the box is a process of ours that the end of the session ends
+  // (SDL's own waits for its process whatever comes meanwhile).
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    const int32 hit = Host_X11_Alert_Box(std::getenv("DISPLAY"), owner != nullptr ? Host_Sdl_X11_Id(owner) : 0,
+                                         title, text, buttons, nbuttons);
+    return hit >= 1 && hit <= nbuttons ? hit : 1;
+  }
   SDL_MessageBoxData box{};
   box.flags = fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   box.title = title;

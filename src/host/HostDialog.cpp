@@ -297,6 +297,10 @@ intptr_t DialogBoxIndirectParam(HINSTANCE inst, const HostDlgTemplate* tmpl, HWN
         quit_code = m.wParam;
         break;
       }
+      // Input typed ahead for the window under the dialog is not its any
+      // more: the window is disabled, and a key handled there now could
+      // open a dialog over this one.
+      if (Host_Input_To_Disabled(m)) continue;
       if (!IsDialogMessage(hdlg, &m)) {
         TranslateMessage(&m);
         DispatchMessage(&m);
@@ -368,6 +372,14 @@ void Host_Dialog_Press(HWND hdlg, int32 id) {
     }
   }
   SendMessage(hdlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+}
+
+bool Host_Input_To_Disabled(const MSG& m) {
+  const UINT k = m.message;
+  const bool input = (k >= WM_KEYFIRST && k <= WM_KEYLAST) || (k >= WM_MOUSEFIRST && k <= WM_MOUSELAST) ||
+                     (k >= WM_NCMOUSEMOVE && k <= WM_NCRBUTTONUP);
+  if (!input || m.hwnd == nullptr || !IsWindow(m.hwnd)) return false;
+  return !IsWindowEnabled(m.hwnd) || !IsWindowEnabled(GetAncestorTop(m.hwnd));
 }
 
 bool Host_Is_Dialog(HWND hwnd) { return Find(hwnd) != nullptr; }

@@ -37,9 +37,12 @@
 // Modal runs (DialogBoxIndirectParam): the owner's top-level window is
 // disabled for the dialog's life and enabled again before the dialog is
 // destroyed, so that activation returns to it. The loop takes every
-// message of the thread (other windows still repaint). A WM_QUIT taken by
-// the loop ends the dialog with IDCANCEL and is posted again for the main
-// loop. Dialogs nest: each runs its own loop.
+// message of the thread (other windows still repaint, timers still run),
+// but a disabled window takes no input: keys, characters and the mouse
+// queued for a window that is now disabled (typed ahead before the dialog
+// came up) are dropped, never handed to it from inside the loop. A WM_QUIT
+// taken by the loop ends the dialog with IDCANCEL and is posted again for
+// the main loop. Dialogs nest: each runs its own loop.
 //
 // Scripted answers: whenever the loop finds no message waiting it asks the
 // script for an alert answer (HostScript.h, `answer alert N`; a queued
@@ -209,3 +212,7 @@ std::vector<HWND> Host_Dialog_Modal_Stack();
 bool Host_Dialog_Running(HWND hdlg);
 // Presses item N of a dialog as described above (what a scripted answer does).
 void Host_Dialog_Press(HWND hdlg, int32 id);
+// TRUE for an input message (a key, a character, the mouse, the wheel) whose
+// window cannot take input now: it or its top-level window is disabled, as
+// the windows under a modal dialog are. Modal loops drop such messages.
+bool Host_Input_To_Disabled(const MSG& m);

@@ -458,6 +458,9 @@ bool8 Modal_Window(int16 interior_h, int16 interior_v, a_mwin_init_proc init_arg
         PostQuitMessage(int32(msg.wParam));
         break;
       }
+      // Keys and clicks typed ahead for the disabled window below are
+      // dropped: it takes no input while this window runs.
+      if (Host_Input_To_Disabled(msg)) continue;
       // Return and Escape pressed in one of the window's controls (a
       // pop-up just chosen from keeps the keyboard) are the window's, as in
       // a dialog; an open pop-up list takes them itself.

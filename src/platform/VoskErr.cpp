@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/VoskDef.h"
 #include "host/HostAlert.h"
@@ -12,6 +14,7 @@
 #include "host/HostUtf.h"
 #include "platform/QDRect.h"
 #include "platform/Quickdraw.h"
+#include "platform/SysCurs.h"
 #include "platform/SysDlog.h"
 #include "platform/SysFont.h"
 #include "platform/SysIO.h"
@@ -209,18 +212,96 @@ bool Is_Alert_Dialog(int16 dlog_id) {
   return dlog_id == DLOG_ALERT1 || dlog_id == DLOG_ALERT2 || dlog_id == DLOG_ALERT3;
 }
 
-// Shows the request as an alert dialog. Where no dialog can run (its
-// template is missing or refused, or the dialog stacks are full) the host's
-// plain alert shows it instead: a fatal message must be seen whatever
-// state the program is in, and must not recurse into the missing-resource
-// alert.
+// An alert run outside the dialog stacks: its keys (those its items get
+// too, as Modal_Dialog's items pass them) go through the alert's filter,
+// and the items it ends with are those of YesNo_Cmd (a message has one
+// answer, however it is dismissed).
+std::map<HWND, WNDPROC> g_unstacked_items;
+
+void End_Unstacked(HWND dialog, int16 item) {
+  const int16 id = g_yesno != nullptr ? g_yesno->dlog_id : int16(0);
+  if (id == DLOG_ALERT1) item = 1;
+  if (item >= 1 && item <= (id == DLOG_ALERT3 ? 3 : 2)) EndDialog(dialog, item);
+}
+
+bool Unstacked_Key(HWND dialog, WPARAM vk) {
+  const uint32 ch = MapVirtualKey(UINT(vk), MAPVK_VK_TO_CHAR) & 0xFF;
+  EventRecord e{};
+  e.what = keyDown;
+  e.message = intptr_t(((uint32(vk) & 0xFF) << 16) | (ch << 24));
+  if (GetKeyState(VK_SHIFT) < 0) e.modifiers |= shiftKey;
+  if (GetKeyState(VK_CONTROL) < 0) e.modifiers |= int16(controlKey | cmdKey);
+  int16 item = 0;
+  if (!DialogFilterYesNo(dialog, e, item)) return false;
+  End_Unstacked(dialog, item);
+  return true;
+}
+
+LRESULT Unstacked_Item_Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto it = g_unstacked_items.find(hwnd);
+  const WNDPROC old = it != g_unstacked_items.end() ? it->second : DefWindowProc;
+  if (msg == WM_NCDESTROY && it != g_unstacked_items.end()) g_unstacked_items.erase(it);
+  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && GetParent(hwnd) != nullptr && Unstacked_Key(GetParent(hwnd), wparam))
+    return 0;
+  return CallWindowProc(old, hwnd, msg, wparam, lparam);
+}
+
+intptr_t Unstacked_Alert_Proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      YesNo_Init(dialog);
+      Str255 title;
+      Get_Translated_String(title, STRLIST_PROGRAM, PROG_LONG_NAME);
+      SetWindowTextA(dialog, title);
+      CenterWindow(dialog);
+      for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        const auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(c, GWLP_WNDPROC));
+        if (old == nullptr || g_unstacked_items.count(c) != 0) continue;
+        g_unstacked_items[c] = old;
+        SetWindowLongPtr(c, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&Unstacked_Item_Proc));
+      }
+      return 1;
+    }
+    case WM_COMMAND:
+      End_Unstacked(dialog, int16(LOWORD(wparam)));
+      return 1;
+    case WM_KEYDOWN:
+      return Unstacked_Key(dialog, wparam) ? 1 : 0;
+    case WM_QUERYENDSESSION:
+      SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
+      return 1;
+    default: return 0;
+  }
+}
+
+// The alert's own dialog when the dialog stacks are full (dialogs four deep
+// with a script's commands or an error coming under them): it is shown all
+// the same, by the dialog engine straight, rather than by the plain box.
+// Its result is the item that ended it; 0 when nothing did.
+int16 Run_Unstacked(int16 dlog_id) {
+  HostDlgTemplate tmpl;
+  if (!Get_Dialog_Template(dlog_id, tmpl)) return 0;
+  Cursor_Reset();
+  g_caret_erase_proc();
+  HWND parent = GetActiveWindow();
+  if (parent == nullptr || !IsWindow(parent)) parent = main_hwnd;
+  const intptr_t hit = DialogBoxIndirectParam(nullptr, &tmpl, parent, Unstacked_Alert_Proc, 0);
+  if (parent != nullptr && IsWindow(parent) && IsWindowEnabled(parent)) SetActiveWindow(parent);
+  return hit >= 1 && hit <= 3 ? int16(hit) : int16(0);
+}
+
+// Shows the request as an alert dialog, the program's own, also where the
+// dialog stacks are full. Only where the alert's template itself is missing
+// or refused does the host's plain alert show it instead: a fatal message
+// must be seen whatever state the program is in, and must not recurse into
+// the missing-resource alert.
 int16 Run_Request(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 cancel_strx, int16 no_strx,
                   bool fatal) {
   if (!Is_Alert_Dialog(dlog_id)) {
     QUIT();
     return 1;
   }
-  if (!Dialog_Template_Valid(dlog_id) || modal_n >= kMaxModalDialogs || n_winstack >= kMaxWinStack)
+  if (!Dialog_Template_Valid(dlog_id))
     return Show_Request(dlog_id, prompt_str, yes_strx, cancel_strx, no_strx, fatal);
   a_yesno_rec request{dlog_id, prompt_str, yes_strx, cancel_strx, no_strx};
   struct Restore {
@@ -228,7 +309,9 @@ int16 Run_Request(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 cancel_
     ~Restore() { g_yesno = outer; }
   } restore;
   g_yesno = &request;
-  const int16 hit = Modal_Dialog(dlog_id, 167, 1, YesNo_Init, YesNo_Cmd, DialogFilterYesNo);
+  const bool stacks_full = modal_n >= kMaxModalDialogs || n_winstack >= kMaxWinStack;
+  const int16 hit = stacks_full ? Run_Unstacked(dlog_id)
+                                : Modal_Dialog(dlog_id, 167, 1, YesNo_Init, YesNo_Cmd, DialogFilterYesNo);
   switch (hit) {
     case 1: return 0;
     case 3: return 2;
@@ -252,8 +335,35 @@ int16 Confirm_Msg(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 can_str
   return Ask_YesNoCancel(dlog_id, prompt_str, yes_strx, can_strx, no_strx);
 }
 
+namespace {
+
+// The alerts OK_Alert has up, innermost last. An alert never opens over
+// itself: whatever asks for it again meanwhile (a window repainted under it
+// that meets the same trouble, a key repeated) finds it already up.
+struct Shown_Alert {
+  int16 stringx;
+  bool fatal;
+};
+std::vector<Shown_Alert> g_alerts_up;
+
+struct Alert_Up {
+  Alert_Up(int16 stringx, bool fatal) { g_alerts_up.push_back({stringx, fatal}); }
+  ~Alert_Up() { g_alerts_up.pop_back(); }
+  Alert_Up(const Alert_Up&) = delete;
+  Alert_Up& operator=(const Alert_Up&) = delete;
+};
+
+}  // namespace
+
 void OK_Alert(bool8 abortflag, int16 stringx) {
   if (!abortflag && gs.controller != HUMAN) return;
+  // Already up: the one shown answers for both. Only a fatal request over
+  // the same message shown as a warning goes on, since it must end the
+  // program (a fatal one up ends it when it is dismissed).
+  if (std::any_of(g_alerts_up.begin(), g_alerts_up.end(),
+                  [&](const Shown_Alert& a) { return a.stringx == stringx && (a.fatal || !abortflag); }))
+    return;
+  const Alert_Up up(stringx, abortflag);
   if (!abortflag) {
     Run_Request(DLOG_ALERT1, stringx, 8, 0, 0, false);
     return;

@@ -19,6 +19,7 @@
 #include "host/HostScript.h"
 #include "host/HostText.h"
 #include "host/HostWin.h"
+#include "host/HostWinCore.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Quickdraw.h"
@@ -591,6 +592,131 @@ TEST_F(SysDlogTest, ModalWindowsNestTwoDeep) {
   EXPECT_TRUE(IsWindowEnabled(gs.outer_window));
 }
 
+// --- Input typed ahead for the window below ---------------------------------------------
+
+// The main window's key and mouse messages, counted (and taken); the rest
+// goes to its own procedure.
+WNDPROC g_below_proc = nullptr;
+int g_below_inputs = 0;
+LRESULT Below_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if ((m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST)) {
+    ++g_below_inputs;
+    return 0;
+  }
+  return CallWindowProc(g_below_proc, h, m, w, l);
+}
+
+// Keys and a click the desktop delivered to the main window, still queued.
+void Type_Ahead() {
+  SetActiveWindow(gs.outer_window);
+  SetFocus(gs.outer_window);
+  for (int32 vk : {'N', 'E', 'W'}) {
+    hostwin::Input_Key(vk, true, false, false);
+    hostwin::Input_Key(vk, false, false, false);
+  }
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(gs.outer_window, &r);
+  const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  hostwin::Input_Button(0, true, p);
+  hostwin::Input_Button(0, false, p);
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+void Drain_Queue() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+// A key handled by the main window opens a dialog (or a modal window)
+// while more keys and a click for it wait in the queue: they are dropped,
+// as a disabled window's input is, neither handed to it from inside the
+// dialog's loop (where a key could open a dialog over this one) nor kept
+// for after.
+TEST_F(SysDlogTest, InputTypedAheadForTheWindowBelowIsDroppedNotHandedToIt) {
+  g_below_proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(gs.outer_window, GWLP_WNDPROC));
+  SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&Below_Proc));
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "a modal window" : "a modal dialog");
+    g_below_inputs = 0;
+    Type_Ahead();
+    ASSERT_GT(Host_Queue_Length(), 0u);
+    if (window) {
+      g_mw = MwinLog{};
+      EXPECT_TRUE(Modal_Window(200, 120, Mw_Init, nullptr, Mw_Event));
+      EXPECT_EQ(g_mw.nulls, 3);
+    } else {
+      g_log = Log{};
+      g_log.exit_with = 7;
+      Answer(IT_OK);
+      EXPECT_EQ(Modal_Dialog(kTestDlog, 0, 1, Rec_Init, Rec_Cmd, nullptr), 7);
+    }
+    Drain_Queue();
+    EXPECT_EQ(g_below_inputs, 0);
+    // Typed once the window is enabled again, the same input reaches it.
+    Type_Ahead();
+    Drain_Queue();
+    EXPECT_GT(g_below_inputs, 0);
+  }
+  SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(g_below_proc));
+}
+
+// Something handled under an alert asks for the same alert again (a window
+// repainted under it that meets the same trouble): the alert is not opened
+// over itself. Another alert is.
+WNDPROC g_asking_proc = nullptr;
+std::vector<int32> g_asked_at_depth;
+LRESULT Asking_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 7) {
+    g_asked_at_depth.push_back(Host_Dialog_Modal_Depth());
+    OK_Alert(l != 0, int16(w));  // lParam: fatal
+    return 0;
+  }
+  return CallWindowProc(g_asking_proc, h, m, w, l);
+}
+
+TEST_F(SysDlogTest, AnAlertIsNeverOpenedOverItself) {
+  g_asking_proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(gs.outer_window, GWLP_WNDPROC));
+  SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&Asking_Proc));
+  const struct {
+    int16 first, second;
+    size_t shown26, shown24;
+  } cases[] = {{26, 26, 1, 0}, {26, 24, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    g_asked_at_depth.clear();
+    PostMessage(gs.outer_window, WM_USER + 7, WPARAM(c.first), 0);
+    PostMessage(gs.outer_window, WM_USER + 7, WPARAM(c.second), 0);
+    testing::internal::CaptureStderr();
+    Drain_Queue();
+    const std::string out = testing::internal::GetCapturedStderr();
+    // The second request came while the first alert was up.
+    EXPECT_EQ(g_asked_at_depth, (std::vector<int32>{0, 1}));
+    EXPECT_EQ(Occurrences(out, "velmor: alert 26:"), c.shown26) << out;
+    EXPECT_EQ(Occurrences(out, "velmor: alert 24:"), c.shown24) << out;
+    EXPECT_EQ(Host_Dialog_Modal_Depth(), 0);
+  }
+  // Once it is gone, the alert opens again.
+  PostMessage(gs.outer_window, WM_USER + 7, 26, 0);
+  testing::internal::CaptureStderr();
+  Drain_Queue();
+  EXPECT_EQ(Occurrences(testing::internal::GetCapturedStderr(), "velmor: alert 26:"), 1u);
+  // A fatal error with the same message shown as a warning still ends the
+  // program, its alert shown.
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 0);
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 1);
+  EXPECT_EXIT(Drain_Queue(), ::testing::ExitedWithCode(1), "alert 6: [^\n]*\n(.|\n)*alert 6: ");
+  Host_Queue_Clear();
+  SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(g_asking_proc));
+}
+
 TEST_F(SysDlogTest, CenterWindowTable) {
   info_videoavail = Rect{0, 0, 800, 1000};
   struct Case {
@@ -812,16 +938,29 @@ TEST_F(SysDlogTest, YesNoFilterOutsideTheAlertsIsAnInternalError) {
 
 namespace {
 
-TEST_F(SysDlogTest, AlertWithNoRoomForADialogFallsBackToThePlainAlert) {
-  // Four dialogs already up: the alert must still be seen, not an internal
-  // error and not lost.
+TEST_F(SysDlogTest, AlertWithNoRoomOnTheDialogStacksIsStillTheProgramsOwnDialog) {
+  // Four dialogs already up: the alert is still seen, as the program's own
+  // dialog whose keys work (the plain box knows no Escape), and it leaves
+  // the stacks as they were; not an internal error, not lost.
   modal_n = kMaxModalDialogs;
-  testing::internal::CaptureStderr();
-  const int16 r = Ask_YesNoCancel(DLOG_ALERT2, 31, 8, 105, 0);
-  const std::string out = testing::internal::GetCapturedStderr();
+  const struct {
+    int16 dlog;
+    const char* script;
+    int16 result;
+  } cases[] = {{DLOG_ALERT2, "key Escape\n", 1}, {DLOG_ALERT3, "key Ctrl+D\n", 2}, {DLOG_ALERT3, "answer alert 3\n", 2}};
+  for (const auto& c : cases) {
+    Host_Script_Reset();
+    std::string err;
+    ASSERT_TRUE(Host_Script_Load_Text(c.script, "t", err)) << err;
+    testing::internal::CaptureStderr();
+    const int16 r = Ask_YesNoCancel(c.dlog, 31, 8, 105, 33);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, c.result) << c.dlog << " " << c.script;
+    EXPECT_NE(out.find("velmor: alert 31: Save changes to"), std::string::npos) << out;
+    EXPECT_EQ(modal_n, kMaxModalDialogs);
+    EXPECT_EQ(Host_Dialog_Modal_Depth(), 0);
+  }
   modal_n = 0;
-  EXPECT_EQ(r, 0);  // the plain alert's default, its first button
-  EXPECT_NE(out.find("velmor: alert 31: Save changes to"), std::string::npos) << out;
   EXPECT_THROW(Ask_YesNoCancel(1300, 31, 8, 105, 0), QuitCalled);
 }
 

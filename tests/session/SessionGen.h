@@ -14,19 +14,18 @@
 #include <vector>
 
 #include "SessionControls.h"
+#include "platform/SysLoop.h"
 
 namespace session {
 
 // A small generator of its own (splitmix64), the same on every machine.
+// The seed is mixed before it starts the sequence: seeds one apart would
+// otherwise start one step apart in the same sequence, and their sessions
+// soon run alike.
 class Random {
  public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  explicit Random(uint64_t seed) : state_(Mix(seed ^ 0x632BE59BD9B4E019ull)) {}
+  uint64_t Next() { return Mix(state_ += 0x9E3779B97F4A7C15ull); }
   // 0 .. n - 1 (n > 0).
   int Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
   int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
@@ -35,6 +34,11 @@ class Random {
   const T& Pick(const std::vector<T>& v) { return v[size_t(Below(int(v.size())))]; }
 
  private:
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
   uint64_t state_;
 };
 
@@ -46,7 +50,61 @@ struct Setting {
   std::string save_dir;              // where save dialogs are answered to save
   int width = 1024, height = 768;    // the main window's client area, about
   bool desktop = false;              // run on the desktop backend (a display is given)
+  std::string marks_dir;             // desktop: where the script marks the moments of the desk's actions
 };
+
+// What the desktop does to the program at a moment of the script (the
+// runner, SessionRun.h, does it when the program reaches the mark):
+//   minimise        the desktop minimises the main window (xdotool windowminimize)
+//   restore         the desktop brings it back and activates it (windowactivate)
+//   other           a click on another program's window, which takes the focus
+//   burst WORD      the main window activated and the keys of WORD typed at it at
+//                   once (xdotool type --delay 0), as a fast typist or an input
+//                   method types
+// The mark is a comment naming the action followed by a snapshot whose file
+// appearing tells the runner the program got there; the script then waits
+// a moment for the desktop to act.
+inline std::string Desk_Action(const Setting& s, int step, int k, const std::string& action) {
+  const std::string mark = s.marks_dir + "/mark-" + std::to_string(step) + "-" + std::to_string(k) + ".png";
+  return "# desk " + action + "\nsnapshot " + mark + "\n" + Wait(20);
+}
+
+// On a desktop: the main window minimised (by the program's command or by
+// the desktop) and brought back, a click on another program's window, or
+// the tool panels hidden and a burst of keys typed at the window (each key
+// nobody takes then brings the hint to press Escape), closed with Escape.
+inline std::string Desk_Step(Random& r, const Setting& s, int step) {
+  std::string out;
+  switch (r.Below(4)) {
+    case 0:
+      out += Menu_Command(CMD_MINIMIZE);
+      out += Wait(r.Between(2, 20));
+      if (r.Chance(50)) out += Click(r.Below(s.width), r.Below(s.height));
+      out += Desk_Action(s, step, 0, "restore");
+      break;
+    case 1:
+      out += Desk_Action(s, step, 0, "minimise");
+      if (r.Chance(50)) out += Key(r.Pick(Keys()));
+      out += Desk_Action(s, step, 1, "restore");
+      break;
+    case 2:
+      out += Desk_Action(s, step, 0, "other");
+      if (r.Chance(50)) out += Key(r.Pick(Keys()));
+      if (r.Chance(50)) out += Click(r.Below(s.width), r.Below(s.height));
+      break;
+    default: {
+      static const std::vector<std::string> words = {"NEWTEXT", "hello", "Track", "abcdefghij", "x"};
+      out += Menu_Command(Panel_Phase(PAINT_PHASE));
+      out += Menu_Command(MENU_VIEW + VIEW_HIDE_ALL);
+      out += Wait(r.Between(1, 10));
+      out += Desk_Action(s, step, 0, "burst " + r.Pick(words));
+      out += Key("Escape");
+      out += Key("Escape");
+      break;
+    }
+  }
+  return out;
+}
 
 // The commands left out of random sessions: Quit and the start screen's
 // Quit button end the session (it comes last).
@@ -105,6 +163,7 @@ inline std::string Step(Random& r, const Setting& s, int step) {
   if (r.Chance(6))
     out += Answer_Save(s.save_dir + "/saved-" + std::to_string(step) + (r.Chance(80) ? ".CD4" : ".PNG"));
   if (r.Chance(3)) out += Answer_Color(uint32_t(r.Next()));
+  if (s.desktop && r.Chance(5)) return out + Desk_Step(r, s, step);
   if (s.desktop && r.Chance(6)) {
     // On a desktop: a dialog left up while the mouse and keys go at the
     // window under it (its menu bar, its controls, shortcuts), then closed

@@ -1,22 +1,30 @@
 // Running a random session: its folder made with the files it opens (the
 // example projects beside the program, the project fixture, damaged copies
-// of it, an older label, pictures), the real program run headless on the
-// script with its home in that folder, and what its exit and standard error
-// say: an internal error, a fatal alert, a sanitizer's report, a crash, a
-// hang; then whether every file it saved reads back.
+// of it, an older label, pictures), the real program run on the script
+// with its home in that folder (headless, or on the desktop backend with
+// the desktop doing what the script's marks ask), and what its exit and
+// standard error say: an internal error, a fatal alert, a sanitizer's
+// report, a crash, a hang; then whether every file it saved reads back.
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SessionDesk.h"
 #include "SessionGen.h"
 
 namespace session {
@@ -84,6 +92,10 @@ inline Setting Prepare(const std::string& dir, const Places& at, uint64_t seed) 
   s.bar_titles = {300, 400, 500, 1000, 1200, 1100, 600};
   s.save_dir = dir + "/saved";
   s.desktop = std::getenv("VELMOR_SESSION_DISPLAY") != nullptr;
+  if (s.desktop) {
+    s.marks_dir = dir + "/marks";
+    fs::create_directories(s.marks_dir, ec);
+  }
   const std::string files = dir + "/files";
   const std::string templates = fs::path(at.exe).parent_path().string() + "/Templates";
   for (const auto& e : fs::directory_iterator(templates, ec)) {
@@ -163,27 +175,10 @@ inline std::string Lines_From(const std::string& script, int from) {
   return pos == std::string::npos ? std::string() : script.substr(pos);
 }
 
-// The headless backend, or the desktop backend on the display that
-// VELMOR_SESSION_DISPLAY names (an X server the caller started).
-inline std::string Backend() {
-  const char* display = std::getenv("VELMOR_SESSION_DISPLAY");
-  return display == nullptr ? std::string("headless") : "sdl DISPLAY=" + Quoted(display);
-}
-
-// Runs the program once on a script file; its standard error goes to err_path.
-inline Outcome Run_Once(const std::string& dir, const Places& at, const std::string& path,
-                        const std::string& err_path, int limit, int w, int h) {
-  std::string cmd = "env -i";
-  for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
-  cmd += " HOME=" + Quoted(dir) + " XDG_CONFIG_HOME=" + Quoted(dir + "/config") + " XDG_RUNTIME_DIR=" + Quoted(dir) +
-         " VELMOR_PRINT_OUTPUT=" + Quoted(dir + "/saved/print.pdf") +
-         " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=" + Backend() + " VELMOR_SCREEN=" + std::to_string(w) + "x" +
-         std::to_string(h) + " VELMOR_SCRIPT=" + Quoted(path) + " timeout -s KILL " + std::to_string(limit) + " " +
-         Quoted(at.exe) + " >/dev/null 2>" + Quoted(err_path);
+// What a run's exit status and standard error say.
+inline Outcome Outcome_Of(int status, const std::string& err_path, int limit) {
   Outcome o;
-  const int rc = std::system(cmd.c_str());
-  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
+  o.status = status;
   std::ifstream in(err_path);
   o.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   o.why = Failure_In(o.err);
@@ -191,6 +186,101 @@ inline Outcome Run_Once(const std::string& dir, const Places& at, const std::str
   if (o.why.empty() && o.status != 0) o.why = "exit status " + std::to_string(o.status);
   o.failed = !o.why.empty();
   return o;
+}
+
+// --- On a desktop ----------------------------------------------------------------------
+
+// The desktop's actions of a script: the file of each mark's snapshot and
+// what the desktop is to do when it appears.
+struct Desk_Mark {
+  std::string file, action;
+  bool done = false;
+};
+inline std::vector<Desk_Mark> Desk_Marks(const std::string& script) {
+  std::vector<Desk_Mark> marks;
+  std::istringstream in(script);
+  std::string line, action;
+  while (std::getline(in, line)) {
+    if (line.rfind("# desk ", 0) == 0) {
+      action = line.substr(7);
+      continue;
+    }
+    if (!action.empty() && line.rfind("snapshot ", 0) == 0) marks.push_back({line.substr(9), action});
+    action.clear();
+  }
+  return marks;
+}
+
+// Runs the program on the desktop backend on the display, its script's
+// desktop actions done as it reaches their marks (each written down in
+// log_path); killed after `limit` seconds (status 137, as a hang).
+inline int Run_On_Desk(const std::string& display, const std::string& exe, const std::vector<std::string>& env,
+                       const std::string& script_path, const std::string& err_path, const std::string& log_path,
+                       int limit) {
+  std::ifstream in(script_path);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Desk_Mark> marks = Desk_Marks(script);
+  Desk_Side desk(display);
+  std::string program = exe;
+  char* argv[2] = {program.data(), nullptr};
+  std::vector<std::string> e = env;
+  std::vector<char*> envp;
+  for (std::string& x : e) envp.push_back(x.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return 127;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return 137;
+    }
+    for (Desk_Mark& m : marks) {
+      std::error_code ec;
+      if (m.done || !std::filesystem::exists(m.file, ec)) continue;
+      m.done = true;
+      std::ofstream(log_path, std::ios::app) << desk.Act(m.action, pid) << "\n";
+      std::filesystem::remove(m.file, ec);
+    }
+    usleep(20000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Runs the program once on a script file; its standard error goes to err_path.
+inline Outcome Run_Once(const std::string& dir, const Places& at, const std::string& path,
+                        const std::string& err_path, int limit, int w, int h) {
+  if (const char* display = std::getenv("VELMOR_SESSION_DISPLAY")) {
+    std::vector<std::string> env;
+    for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+    for (const std::string& v : {"HOME=" + dir, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_RUNTIME_DIR=" + dir,
+                                 "VELMOR_PRINT_OUTPUT=" + dir + "/saved/print.pdf", std::string("VELMOR_OPEN_COMMAND=true"),
+                                 std::string("VELMOR_BACKEND=sdl"), std::string("DISPLAY=") + display,
+                                 "VELMOR_SCREEN=" + std::to_string(w) + "x" + std::to_string(h), "VELMOR_SCRIPT=" + path})
+      env.push_back(v);
+    return Outcome_Of(Run_On_Desk(display, at.exe, env, path, err_path, dir + "/desk.txt", limit), err_path, limit);
+  }
+  std::string cmd = "env -i";
+  for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + Quoted(v);
+  cmd += " HOME=" + Quoted(dir) + " XDG_CONFIG_HOME=" + Quoted(dir + "/config") + " XDG_RUNTIME_DIR=" + Quoted(dir) +
+         " VELMOR_PRINT_OUTPUT=" + Quoted(dir + "/saved/print.pdf") +
+         " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=" + std::to_string(w) + "x" +
+         std::to_string(h) + " VELMOR_SCRIPT=" + Quoted(path) + " timeout -s KILL " + std::to_string(limit) + " " +
+         Quoted(at.exe) + " >/dev/null 2>" + Quoted(err_path);
+  const int rc = std::system(cmd.c_str());
+  return Outcome_Of(WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0), err_path, limit);
 }
 
 // Every file a session saved must read back: its projects open, and its

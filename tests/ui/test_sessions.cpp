@@ -11,7 +11,6 @@
 #include <string>
 
 #include "LabelSessionSupport.h"
-#include "XvfbTestServer.h"
 #include "ProgramShotSupport.h"
 #include "doc/ParsDISC.h"
 #include "doc/VoskDoc.h"
@@ -21,6 +20,8 @@
 #include "platform/SysIO.h"
 #include "session/SessionRun.h"
 #include "ui/VoskIntI.h"
+// Last: Xlib's macros would clash with the names above.
+#include "XvfbDeskSupport.h"
 
 namespace {
 
@@ -278,25 +279,36 @@ TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {
   }
 }
 
-// The same on the desktop backend under an X server of the test's own: the
+// The same on the desktop backend, on an X server of the test's own: the
 // mouse goes through the server, and now and then a dialog is left up while
-// clicks and keys go at the window under it.
+// clicks and keys go at the window under it, the main window is minimised
+// and restored (by the program's command and by the desktop), another
+// program's window is clicked, and a burst of keys is typed at the window
+// with its tool panels hidden. (scripts/fuzz-sessions.sh runs them under a
+// window manager too.)
 TEST_F(Sessions, RandomSessionsOnTheDesktopEndWell) {
-  XvfbTestServer x;
-  const std::string display = x.Start("1280x1024x24", 60);
-  if (display.empty()) GTEST_SKIP() << "Xvfb is not installed or did not start (scripts/setup.sh installs it)";
-  setenv("VELMOR_SESSION_DISPLAY", display.c_str(), 1);
-  for (const uint64_t seed : {11u, 12u}) {
-    const std::string dir = dir_ + "/desk-" + std::to_string(seed);
-    const session::Setting s = session::Prepare(dir, at_, seed);
+  const struct {
+    uint64_t seed;
+    const char* wm;
+  } runs[] = {{11, ""}, {12, ""}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testing::Message() << "seed " << run.seed << (run.wm[0] ? " under " : " on a bare server") << run.wm);
+    const std::string missing = xdesk::Desk::Missing(std::string(run.wm));
+    ASSERT_TRUE(missing.empty()) << missing << " (scripts/setup.sh installs it)";
+    xdesk::Desk desk;
+    std::string why;
+    ASSERT_TRUE(desk.Start(std::string(run.wm), why)) << why;
+    setenv("VELMOR_SESSION_DISPLAY", std::getenv("DISPLAY"), 1);
+    const std::string dir = dir_ + "/desk-" + std::to_string(run.seed);
+    const session::Setting s = session::Prepare(dir, at_, run.seed);
     ASSERT_TRUE(s.desktop);
-    const std::string script = session::Generate(seed, 120, s);
-    EXPECT_NE(script.find("menu 608\n"), std::string::npos) << "seed " << seed << " leaves no dialog up";
+    const std::string script = session::Generate(run.seed, 120, s);
+    EXPECT_NE(script.find("menu 608\n"), std::string::npos) << "no dialog left up";
+    EXPECT_NE(script.find("# desk "), std::string::npos) << "the desktop does nothing";
     const session::Outcome o = session::Run(dir, at_, script, 600);
-    EXPECT_FALSE(o.failed) << "seed " << seed << ": " << o.why << "\n" << o.err.substr(0, 4000);
+    EXPECT_FALSE(o.failed) << o.why << "\n" << o.err.substr(0, 4000);
+    unsetenv("VELMOR_SESSION_DISPLAY");
   }
-  unsetenv("VELMOR_SESSION_DISPLAY");
-  x.Stop();
 }
 
 }  // namespace
