@@ -44,6 +44,13 @@ inline std::string Read_Text(const std::string& path) {
   return ss.str();
 }
 
+// A string quoted for /bin/sh: in single quotes, its own quotes escaped.
+inline std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 // Sets an environment variable (or unsets it, for nullptr) for the guard's
 // lifetime, then puts back what was there.
 class EnvGuard {

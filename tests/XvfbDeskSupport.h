@@ -8,6 +8,8 @@
 // started is ended (and reaped) and the folder removed when the desk goes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -439,6 +442,30 @@ class Desk {
   Window root_ = 0;
   pid_t wm_ = 0, prog_ = 0;
   std::vector<Window> others_;
+};
+
+// A test with a desk of its own, its parameter naming the window manager
+// ("" for a bare server); skipped where the server or the manager is not
+// installed. A failed test keeps the desk's folder and names it.
+class DeskFixture : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    const std::string missing = Desk::Missing(GetParam());
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::string why;
+    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      desk_.Keep("failed");
+      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
+    }
+    desk_.Stop();
+  }
+  // The manager's name for file names: "bare" without one.
+  static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
+
+  Desk desk_;
 };
 
 }  // namespace xdesk

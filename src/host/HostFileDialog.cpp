@@ -55,26 +55,6 @@ std::string Leaf(const std::string& path) {
   return k == std::string::npos ? path : path.substr(k + 1);
 }
 
-// "." and ".." taken out of an absolute path, doubled separators merged.
-std::string Normalize(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    const std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
-}
-
 std::string Home() {
   std::string h;
   if (Host_Home_Dir(h)) return h;
@@ -88,7 +68,7 @@ std::string Resolve(const std::string& base, const std::string& text) {
   if (t == "~") t = Home();
   else if (t.rfind("~/", 0) == 0) t = Home() + t.substr(1);
   if (t.empty() || t[0] != '/') t = Host_File_Join(base, t);
-  return Normalize(t);
+  return Host_Tidy_Path(t);
 }
 
 std::string Working_Dir() {
@@ -272,7 +252,7 @@ void Select_Range(Fd& fd, int32 to) {
 // (the dialog stays where it was), except at the start, where it is shown
 // empty so that the dialog still comes up.
 bool Go_Folder(Fd& fd, const std::string& target, bool initial) {
-  const std::string folder = Normalize(target);
+  const std::string folder = Host_Tidy_Path(target);
   if (!Host_Is_Dir(folder.c_str())) {
     Set_Error(fd, Quoted(folder) + " is not a folder that exists.");
     if (!initial) return false;

@@ -667,3 +667,22 @@ bool Host_Copy_File(const char* src, const char* dst) {
 
 void Host_Fail_Reads_After(int64 nbytes) { g_fail_reads_after = nbytes < 0 ? -1 : nbytes; }
 void Host_Fail_Writes_After(int64 nbytes) { g_fail_writes_after = nbytes < 0 ? -1 : nbytes; }
+
+std::string Host_Tidy_Path(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    const std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? std::string("/") : out;
+}

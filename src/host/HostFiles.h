@@ -159,3 +159,7 @@ void Host_Ignore_File_Size_Signal();
 // read (or write) through this layer fails with EIO; -1 switches it off.
 void Host_Fail_Reads_After(int64 nbytes);
 void Host_Fail_Writes_After(int64 nbytes);
+
+// An absolute path with "." and ".." taken out and doubled "/" merged, by
+// its text alone (no link is followed): "/" at the least.
+std::string Host_Tidy_Path(const std::string& path);

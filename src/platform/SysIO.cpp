@@ -65,27 +65,6 @@ std::string Working_Folder() {
   return std::string();
 }
 
-// An absolute path with "." and ".." taken out and doubled "/" merged, by
-// its text alone.
-std::string Tidy_Path(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    const std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += "/" + p;
-  return out.empty() ? std::string("/") : out;
-}
-
 // The folder as the system finds it (links followed); "" when it cannot.
 std::string Real_Folder(const std::string& folder) {
   char* real = ::realpath(folder.c_str(), nullptr);
@@ -110,7 +89,7 @@ bool8 Full_Path_From_Text(FSSpec& path, const char* text) {
     // "link/../x" names the file the system would open; the file's own name
     // stays as given (a link keeps its name). A folder that does not exist
     // is tidied by its text.
-    std::string tidy = Tidy_Path(full);
+    std::string tidy = Host_Tidy_Path(full);
     while (full.size() > 1 && full.back() == '/') full.pop_back();
     const size_t slash = full.find_last_of('/');
     const std::string leaf = full.substr(slash + 1);

@@ -25,11 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testdir::Quoted;
 
 std::string Menu(int32 id) { return "menu " + std::to_string(id) + "\n"; }
 

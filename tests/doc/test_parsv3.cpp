@@ -593,7 +593,9 @@ TEST_F(OlderProjects, PictureSources) {
   EXPECT_TRUE(Is_Photo_Missing(&l));
   EXPECT_FALSE(Basis_Natural(l.spec.source.sid, natural));
   for (const a_oj_item* p : photos)
-    if (p->ph != &l) EXPECT_NE(p->ph->spec.source.sid, l.spec.source.sid);
+    if (p->ph != &l) {
+      EXPECT_NE(p->ph->spec.source.sid, l.spec.source.sid);
+    }
   EXPECT_GT(l.dst_box.right - l.dst_box.left, 40);
   EXPECT_GT(l.dst_box.bottom - l.dst_box.top, 30);
   EXPECT_NEAR((l.dst_box.left + l.dst_box.right) / 2, l.dst_center.h, 1);

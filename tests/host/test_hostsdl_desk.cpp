@@ -25,22 +25,8 @@ using xdesk::XWin;
 // The window manager's functions in _MOTIF_WM_HINTS.
 constexpr unsigned long kMotifFunctions = 1, kMotifMinimize = 8, kMotifMaximize = 16;
 
-class DeskTest : public ::testing::TestWithParam<std::string> {
+class DeskTest : public xdesk::DeskFixture {
  protected:
-  void SetUp() override {
-    const std::string missing = Desk::Missing(GetParam());
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    std::string why;
-    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      desk_.Keep("failed");
-      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
-    }
-    desk_.Stop();
-  }
-
   // The program started, at rest in its main loop (its script's snapshot
   // is taken when the program first looks for input with nothing left to
   // do), its main window shown and holding the keys.
@@ -102,7 +88,6 @@ class DeskTest : public ::testing::TestWithParam<std::string> {
     return path;
   }
 
-  Desk desk_;
   XWin main_;
 };
 

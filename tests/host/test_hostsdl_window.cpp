@@ -36,22 +36,8 @@ struct Box {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-class WindowDesk : public ::testing::TestWithParam<std::string> {
+class WindowDesk : public xdesk::DeskFixture {
  protected:
-  void SetUp() override {
-    const std::string missing = Desk::Missing(GetParam());
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    std::string why;
-    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      desk_.Keep("failed");
-      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
-    }
-    desk_.Stop();
-  }
-
   static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
   std::string Ready() const { return desk_.Dir() + "/ready.png"; }
   std::string Prefs() const { return desk_.Dir() + "/config/velmor4/Velmor4.ini"; }
@@ -220,7 +206,6 @@ class WindowDesk : public ::testing::TestWithParam<std::string> {
     return io.seekp(kTotWindowAt) && io.write(reinterpret_cast<const char*>(v), sizeof v) && io.flush();
   }
 
-  Desk desk_;
   XWin main_;
 };
 

@@ -355,7 +355,9 @@ TEST_F(FillStampTest, SprayRecordsByMethod) {
   EXPECT_LE(dots, 8);
   for (int32 y = 0; y < 31; ++y)
     for (int32 x = 0; x < 31; ++x)
-      if (Bit(bits, x, y)) EXPECT_LE((x - 15) * (x - 15) + (y - 15) * (y - 15), 15 * 15);
+      if (Bit(bits, x, y)) {
+        EXPECT_LE((x - 15) * (x - 15) + (y - 15) * (y - 15), 15 * 15);
+      }
   Dispose_PixMap(bits);
 
   gs.slider_vals[PAINT_OPACITY_SLIDER] = 99;

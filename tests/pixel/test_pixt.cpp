@@ -468,7 +468,9 @@ TEST_F(PixtTest, WriterEncodingsReadBackThroughTheReader) {
     std::vector<uint8> obj;
     ASSERT_TRUE(rle ? Pixt_Encode32_RLE(img, PIXT_FLAG_TRANSPARENT, obj, err) : Pixt_Encode32(img, 0, obj, err)) << err;
     EXPECT_EQ(obj[6], rle ? (PIXT_FLAG_TRANSPARENT | PIXT_FLAG_RLE) : 0) << rle;
-    if (rle) EXPECT_LT(obj.size(), 8 + img.rgba.size()) << "the runs pack";
+    if (rle) {
+      EXPECT_LT(obj.size(), 8 + img.rgba.size()) << "the runs pack";
+    }
     a_pixt p{};
     ASSERT_EQ(Pixt_Load_Bytes(Pixt_Key(5), obj.data(), uint32(obj.size()), p), PIXT_OK) << rle;
     EXPECT_EQ(p.pixmap.pixelSize, 32);

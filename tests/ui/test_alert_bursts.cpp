@@ -118,23 +118,8 @@ TEST(AlertBursts, ABurstUnderHiddenPanelsBringsOneHintAndTheSessionStillEnds) {
 
 // --- On a desktop ---------------------------------------------------------------------
 
-class DeskAlerts : public ::testing::TestWithParam<std::string> {
+class DeskAlerts : public xdesk::DeskFixture {
  protected:
-  void SetUp() override {
-    const std::string missing = Desk::Missing(GetParam());
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    std::string why;
-    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      desk_.Keep("failed");
-      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
-    }
-    desk_.Stop();
-  }
-  std::string Mode() const { return GetParam().empty() ? "bare" : GetParam(); }
-
   // The program with an example project open in the paint phase and the
   // tool panels hidden (View > Hide Everything), at rest, holding the keys.
   void Start_Hidden() {
@@ -200,7 +185,6 @@ class DeskAlerts : public ::testing::TestWithParam<std::string> {
     }
   }
 
-  Desk desk_;
   XWin main_, alert_;
   Shot hidden_;
 };

@@ -651,7 +651,9 @@ TEST_F(DesignDialog, EveryButtonAndCheckBoxActs) {
     const int16 answer = Run();
     Host_Script_Reset();
     EXPECT_EQ(g_press_seen.running, c.ends == 0);
-    if (c.ends != 0) EXPECT_EQ(answer, c.ends);
+    if (c.ends != 0) {
+      EXPECT_EQ(answer, c.ends);
+    }
     EXPECT_EQ(g_press_seen.asked, c.asks) << "the print dialog";
     EXPECT_EQ(g_press_seen.after != g_press_seen.before, c.changes) << "the design";
   }

@@ -50,7 +50,7 @@ class DispatchCommands : public dispatchtest::Dispatch {
     return ids;
   }
   static a_keystroke Key(uint8 charcode, int32 virtcode = 0, a_keymod_set mods = 0) {
-    return a_keystroke{int16(virtcode), charcode, UniChar(charcode), mods};
+    return a_keystroke{uint8(virtcode), charcode, UniChar(charcode), mods};
   }
 };
 
@@ -152,7 +152,9 @@ TEST_F(DispatchCommands, AReadOnlyProjectIsNotReplaced) {
       GTEST_SKIP() << "cannot act as another user";
     }
     DoMenuEvent(MENU_FILE, int16(save_as ? 5 : 4), false, false);
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    if (root) {
+      ASSERT_EQ(::seteuid(0), 0);
+    }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("alert 15:"), std::string::npos) << err;
     EXPECT_NE(err.find(std::strerror(EACCES)), std::string::npos) << err;
@@ -323,7 +325,9 @@ TEST_F(DispatchCommands, APasteIntoACloneGoesToItsMaster) {
   Photos(1);
   DoMenuEvent(MENU_EDIT, EDIT_COPY, false, false);
   ASSERT_EQ(Clip(), (std::vector<uint32>{SCRAP_PH}));
-  if (!Doc_Unit(2)->clonef) ASSERT_TRUE(Clone(2));
+  if (!Doc_Unit(2)->clonef) {
+    ASSERT_TRUE(Clone(2));
+  }
   Select_Doc_Unit(2);
   ASSERT_TRUE(g_doc.up->clonef);
   Phase(PREVIEW_PHASE);

@@ -211,7 +211,9 @@ TEST_F(Menus, EnabledAndCheckedItemsFollowTheState) {
       {"the current unit a clone",
        [this] {
          Open(PAINT_PHASE);
-         if (!Doc_Unit(2)->clonef) ASSERT_TRUE(Clone(2));
+         if (!Doc_Unit(2)->clonef) {
+           ASSERT_TRUE(Clone(2));
+         }
          Select_Doc_Unit(2);
          ASSERT_TRUE(g_doc.up->clonef);
        },
@@ -260,8 +262,9 @@ TEST_F(Menus, EnabledAndCheckedItemsFollowTheState) {
     // Unrestricted, the dispatch refuses exactly what the menus grey.
     if (g_menu_enable != ENABLE_ALL) continue;
     for (const dispatchtest::a_shown_item& item : Shown())
-      if (Command_Row(item.command) != nullptr)
+      if (Command_Row(item.command) != nullptr) {
         EXPECT_EQ(bool(Command_Enabled(item.command)), item.enabled) << "command " << item.command;
+      }
   }
 }
 

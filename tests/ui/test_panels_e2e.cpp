@@ -462,7 +462,9 @@ TEST_F(PanelWalk, EveryCommandOnce) {
   EXPECT_TRUE(fs::exists(saved));
   for (const std::string& e : exports) {
     EXPECT_TRUE(fs::exists(e)) << e;
-    if (fs::exists(e)) EXPECT_GT(fs::file_size(e), 1000u) << e;
+    if (fs::exists(e)) {
+      EXPECT_GT(fs::file_size(e), 1000u) << e;
+    }
   }
   Shot a, b;
   std::string why;

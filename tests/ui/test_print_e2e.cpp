@@ -34,6 +34,8 @@
 
 namespace {
 
+using testdir::Quoted;
+
 namespace fs = std::filesystem;
 using printsheet::Dots;
 using printsheet::Page;
@@ -94,11 +96,6 @@ TEST_F(PrintPanelOneShots, TestAndTemplateButtonsPrintTheirSheets) {
 
 // --- A session of the program -----------------------------------------------------------------
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 std::string Click(Point p) { return "click " + std::to_string(p.h) + " " + std::to_string(p.v) + "\n"; }
 
 // The horizontal resolution a TIFF file records (dots per inch, or per

@@ -190,7 +190,9 @@ TEST_F(Remap, CatalogueMediaSwitchByTheirKinds) {
     a_ctemplate c{};
     const uint32 tx = Find_Template(CStrSpan(label, std::strlen(label)));
     EXPECT_NE(tx, 0u) << label;
-    if (tx != 0 && Get_CTemplate(tx, c)) EXPECT_EQ(Expand_Template(c, x), EXPAND_OK) << label;
+    if (tx != 0 && Get_CTemplate(tx, c)) {
+      EXPECT_EQ(Expand_Template(c, x), EXPAND_OK) << label;
+    }
     return x;
   };
   const struct {

@@ -74,23 +74,8 @@ XWin Other_As_XWin(Display* dpy, Window w) {
 
 // A desk with the program at rest in its main loop, its main window shown
 // and holding the keys; the parameter names the window manager ("" none).
-class DeskInput : public ::testing::TestWithParam<std::string> {
+class DeskInput : public xdesk::DeskFixture {
  protected:
-  void SetUp() override {
-    const std::string missing = Desk::Missing(GetParam());
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    std::string why;
-    ASSERT_TRUE(desk_.Start(GetParam(), why)) << why;
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      desk_.Keep("failed");
-      std::printf("the desk's folder (program's output): %s\n", desk_.Dir().c_str());
-    }
-    desk_.Stop();
-  }
-  std::string Mode() const { return GetParam().empty() ? "bare" : GetParam(); }
-
   void Start_Program() {
     const std::string ready = desk_.Dir() + "/ready.png";
     ASSERT_TRUE(desk_.Start_Program("wait 5\nsnapshot " + ready + "\n"));
@@ -166,7 +151,6 @@ class DeskInput : public ::testing::TestWithParam<std::string> {
     return XCheckTypedWindowEvent(desk_.Dpy(), w, KeyPress, &e) != 0;
   }
 
-  Desk desk_;
   XWin main_;
   int other_y_ = 0;
 };
@@ -230,7 +214,9 @@ TEST_P(DeskInput, AListClosesOnAPressOutsideTheProgram) {
   ASSERT_TRUE(Dialog(still, 1)) << "the dialog stays";
   // A manager may take the keys to itself on a press on the bare screen
   // (openbox does): a click on the dialog's empty corner gives them back.
-  if (!GetParam().empty()) ASSERT_TRUE(desk_.Click(dialog.x + 8, dialog.y + dialog.h - 8));
+  if (!GetParam().empty()) {
+    ASSERT_TRUE(desk_.Click(dialog.x + 8, dialog.y + dialog.h - 8));
+  }
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
   ASSERT_TRUE(desk_.Key("Escape"));
   ASSERT_TRUE(No_Dialog()) << "Escape closed the dialog";
