@@ -35,7 +35,7 @@ pid_t g_last_process = 0;
 constexpr int kPollMillis = 100;
 
 // What the box shows.
-struct Box_Spec {
+struct Box_Content {
   std::string display, title;
   std::u16string text;
   std::vector<std::u16string> buttons;
@@ -47,10 +47,10 @@ struct Box_Spec {
 // arguments; it shows the box before anything of the program starts.
 constexpr const char* kBoxName = "velmor4-alert-box";
 constexpr const char* kBoxArgument = "--velmor4-alert-box-process";
-// Its descriptors: the spec comes on 3, the answer goes out on 4.
-constexpr int kSpecFd = 3, kAnswerFd = 4;
+// Its descriptors: the content comes on 3, the answer goes out on 4.
+constexpr int kContentFd = 3, kAnswerFd = 4;
 
-// The spec on the wire: each field a 32-bit length and its bytes (texts
+// The content on the wire: each field a 32-bit length and its bytes (texts
 // UTF-8, or UTF-16 units in the machine's order), the numbers as 8 bytes.
 void Put(std::string& out, const void* p, size_t n) {
   const uint32 len = uint32(n);
@@ -58,7 +58,7 @@ void Put(std::string& out, const void* p, size_t n) {
   out.append(static_cast<const char*>(p), n);
 }
 
-std::string Serialize(const Box_Spec& s) {
+std::string Serialize(const Box_Content& s) {
   std::string out;
   Put(out, s.display.data(), s.display.size());
   Put(out, s.title.data(), s.title.size());
@@ -80,7 +80,7 @@ bool Take(const std::string& in, size_t& at, std::string& field) {
   return true;
 }
 
-bool Parse(const std::string& in, Box_Spec& s) {
+bool Parse(const std::string& in, Box_Content& s) {
   size_t at = 0;
   std::string text, owner, program, button;
   if (!Take(in, at, s.display) || !Take(in, at, s.title) || !Take(in, at, text) || !Take(in, at, owner) ||
@@ -186,7 +186,7 @@ void Set_Atoms(Display* d, Window w, const char* prop, std::initializer_list<con
   _exit(0);
 }
 
-[[noreturn]] void Run_Box(int out, const Box_Spec& s) {
+[[noreturn]] void Run_Box(int out, const Box_Content& s) {
   // This process never ends through exit(): the program's own ending
   // (its files, its locks) belongs to the program alone.
   XSetIOErrorHandler([](Display*) -> int { _exit(5); });
@@ -360,7 +360,7 @@ void Set_Atoms(Display* d, Window w, const char* prop, std::initializer_list<con
   std::string in;
   char buf[4096];
   for (;;) {
-    const ssize_t n = read(kSpecFd, buf, sizeof buf);
+    const ssize_t n = read(kContentFd, buf, sizeof buf);
     if (n > 0) {
       in.append(buf, size_t(n));
       if (in.size() > (1u << 20)) _exit(4);
@@ -369,15 +369,15 @@ void Set_Atoms(Display* d, Window w, const char* prop, std::initializer_list<con
     if (n < 0 && errno == EINTR) continue;
     break;
   }
-  close(kSpecFd);
-  Box_Spec spec;
-  if (!Parse(in, spec)) _exit(4);
-  Run_Box(kAnswerFd, spec);
+  close(kContentFd);
+  Box_Content content;
+  if (!Parse(in, content)) _exit(4);
+  Run_Box(kAnswerFd, content);
 }
 
 // Between fork and exec only what is safe in a child of a program with
 // threads: everything is prepared before.
-[[noreturn]] void Exec_Box(int spec_fd, int answer_fd, char* const* argv) {
+[[noreturn]] void Exec_Box(int content_fd, int answer_fd, char* const* argv) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -388,9 +388,9 @@ void Set_Atoms(Display* d, Window w, const char* prop, std::initializer_list<con
   // Its own process group: a signal a terminal gives the program's group
   // is the program's to answer.
   setpgid(0, 0);
-  // The spec and answer pipes at their places, out of each other's way.
-  int a = fcntl(answer_fd, F_DUPFD, 10), b = fcntl(spec_fd, F_DUPFD, 10);
-  if (a < 0 || b < 0 || dup2(b, kSpecFd) < 0 || dup2(a, kAnswerFd) < 0) _exit(127);
+  // The content and answer pipes at their places, out of each other's way.
+  int a = fcntl(answer_fd, F_DUPFD, 10), b = fcntl(content_fd, F_DUPFD, 10);
+  if (a < 0 || b < 0 || dup2(b, kContentFd) < 0 || dup2(a, kAnswerFd) < 0) _exit(127);
   // None of the program's descriptors (its display connection, its locks)
   // stays open in the box.
   if (close_range(kAnswerFd + 1, ~0u, 0) != 0)
@@ -407,36 +407,37 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
                          const char* const* buttons, int32 nbuttons) {
   if (display == nullptr || display[0] == 0 || buttons == nullptr || nbuttons < 1) return 0;
   nbuttons = std::min<int32>(nbuttons, 3);
-  Box_Spec spec;
-  spec.display = display;
-  spec.title = title != nullptr ? title : "";
-  spec.text = Host_Utf8_To_Utf16(text != nullptr ? text : "");
-  for (int32 i = 0; i < nbuttons; ++i) spec.buttons.push_back(Host_Utf8_To_Utf16(buttons[i] != nullptr ? buttons[i] : ""));
-  spec.owner = owner;
-  spec.program = int64(getpid());
-  const std::string wire = Serialize(spec);
+  Box_Content content;
+  content.display = display;
+  content.title = title != nullptr ? title : "";
+  content.text = Host_Utf8_To_Utf16(text != nullptr ? text : "");
+  for (int32 i = 0; i < nbuttons; ++i)
+    content.buttons.push_back(Host_Utf8_To_Utf16(buttons[i] != nullptr ? buttons[i] : ""));
+  content.owner = owner;
+  content.program = int64(getpid());
+  const std::string wire = Serialize(content);
   const int32 escape_button = nbuttons > 1 ? 2 : 1;
   std::string name = kBoxName, argument = kBoxArgument;
   char* const argv[3] = {name.data(), argument.data(), nullptr};
 
-  int spec_pipe[2], answer_pipe[2];
-  if (pipe2(spec_pipe, O_CLOEXEC) != 0) return 0;
+  int content_pipe[2], answer_pipe[2];
+  if (pipe2(content_pipe, O_CLOEXEC) != 0) return 0;
   if (pipe2(answer_pipe, O_CLOEXEC) != 0) {
-    close(spec_pipe[0]);
-    close(spec_pipe[1]);
+    close(content_pipe[0]);
+    close(content_pipe[1]);
     return 0;
   }
   const pid_t child = fork();
-  if (child == 0) Exec_Box(spec_pipe[0], answer_pipe[1], argv);
-  close(spec_pipe[0]);
+  if (child == 0) Exec_Box(content_pipe[0], answer_pipe[1], argv);
+  close(content_pipe[0]);
   close(answer_pipe[1]);
   if (child < 0) {
-    close(spec_pipe[1]);
+    close(content_pipe[1]);
     close(answer_pipe[0]);
     return 0;
   }
   g_last_process = child;
-  // The spec fits the pipe (a few hundred bytes); a box gone already
+  // The content fits the pipe (a few hundred bytes); a box gone already
   // leaves nothing to write to, and the wait below sees it.
   const struct sigaction ignore_pipe = [] {
     struct sigaction sa{};
@@ -447,13 +448,13 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
   struct sigaction old_pipe{};
   sigaction(SIGPIPE, &ignore_pipe, &old_pipe);
   for (size_t at = 0; at < wire.size();) {
-    const ssize_t n = write(spec_pipe[1], wire.data() + at, wire.size() - at);
+    const ssize_t n = write(content_pipe[1], wire.data() + at, wire.size() - at);
     if (n > 0) at += size_t(n);
     else if (n < 0 && errno == EINTR) continue;
     else break;
   }
   sigaction(SIGPIPE, &old_pipe, nullptr);
-  close(spec_pipe[1]);
+  close(content_pipe[1]);
 
   int32 answer = 0;
   bool ended = false;

@@ -27,68 +27,18 @@ constexpr unsigned long kMotifFunctions = 1, kMotifMinimize = 8, kMotifMaximize 
 
 class DeskTest : public xdesk::DeskFixture {
  protected:
-  // The program started, at rest in its main loop (its script's snapshot
-  // is taken when the program first looks for input with nothing left to
-  // do), its main window shown and holding the keys.
-  void Start_Program() {
-    const std::string ready = desk_.Dir() + "/ready.png";
-    ASSERT_TRUE(desk_.Start_Program("wait 5\nsnapshot " + ready + "\n"));
-    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
-        << "the main window shows (" << desk_.Program_Errors() << ")";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window 0x" << std::hex << main_.id << " has the keys (focus: 0x" << desk_.Focus() << ")";
-  }
-
-  // The dialog the program shows over its main window, once there.
-  bool Dialog(XWin& out, int seconds = 30) {
-    return Desk::Wait_For(
-        [&] {
-          for (const XWin& w : desk_.Owned(main_.id))
-            if (!w.override_redirect) {
-              out = w;
-              return true;
-            }
-          return false;
-        },
-        seconds);
-  }
-  bool No_Dialog(int seconds = 30) {
-    return Desk::Wait_For(
-        [&] {
-          for (const XWin& w : desk_.Owned(main_.id))
-            if (!w.override_redirect) return false;
-          return true;
-        },
-        seconds);
-  }
-  // Keys reach the program: Ctrl+O, typed through the server, opens the
-  // file dialog, which Escape closes again.
-  void Expect_Keys_Reach_The_Program(const std::string& when) {
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(main_); }, 30))
-        << "the keyboard focus comes back to the main window " << when << " (focus: 0x" << std::hex
-        << desk_.Focus() << ")";
-    ASSERT_TRUE(desk_.Key("ctrl+o"));
-    XWin d;
-    ASSERT_TRUE(Dialog(d)) << "Ctrl+O typed " << when << " opened the file dialog";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(d); }, 30)) << "the file dialog has the keys";
-    ASSERT_TRUE(desk_.Key("Escape"));
-    ASSERT_TRUE(No_Dialog()) << "Escape closed the file dialog";
-  }
   void Expect_No_X_Error() {
     const std::string err = desk_.Program_Errors();
     EXPECT_EQ(err.find("X error"), std::string::npos) << err;
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
   }
 
-  static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
   // A file named as a project that is none: opening it brings an alert.
   std::string Bad_Project() {
     const std::string path = desk_.Dir() + "/bad.CD4";
     testdir::Write_Text(path, "not a project at all");
     return path;
   }
-
-  XWin main_;
 };
 
 // A dialog on a desktop: what the window manager is told of it, and a click

@@ -38,7 +38,6 @@ struct Box {
 
 class WindowDesk : public xdesk::DeskFixture {
  protected:
-  static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
   std::string Ready() const { return desk_.Dir() + "/ready.png"; }
   std::string Prefs() const { return desk_.Dir() + "/config/velmor4/Velmor4.ini"; }
 
@@ -166,18 +165,6 @@ class WindowDesk : public xdesk::DeskFixture {
     ASSERT_TRUE(desk_.Key("Escape"));
     ASSERT_TRUE(Desk::Wait_For([&] { return !Dialog(d, 0); }, 30)) << "Escape closed the file dialog";
   }
-  bool Dialog(XWin& out, int seconds = 30) {
-    return Desk::Wait_For(
-        [&] {
-          for (const XWin& w : desk_.Owned(main_.id))
-            if (!w.override_redirect) {
-              out = w;
-              return true;
-            }
-          return false;
-        },
-        seconds);
-  }
   // A click on the File title drops its menu.
   void Expect_File_Click_Drops_The_Menu(const std::string& when) {
     ASSERT_TRUE(desk_.Click(main_.x + 24, main_.y + kMenuBarH / 2));
@@ -205,8 +192,6 @@ class WindowDesk : public xdesk::DeskFixture {
     const int16_t v[4] = {int16_t(b.top), int16_t(b.left), int16_t(b.bottom), int16_t(b.right)};
     return io.seekp(kTotWindowAt) && io.write(reinterpret_cast<const char*>(v), sizeof v) && io.flush();
   }
-
-  XWin main_;
 };
 
 class ManagedDesk : public WindowDesk {};

@@ -185,7 +185,7 @@ class DeskAlerts : public xdesk::DeskFixture {
     }
   }
 
-  XWin main_, alert_;
+  XWin alert_;
   Shot hidden_;
 };
 

@@ -76,14 +76,6 @@ XWin Other_As_XWin(Display* dpy, Window w) {
 // and holding the keys; the parameter names the window manager ("" none).
 class DeskInput : public xdesk::DeskFixture {
  protected:
-  void Start_Program() {
-    const std::string ready = desk_.Dir() + "/ready.png";
-    ASSERT_TRUE(desk_.Start_Program("wait 5\nsnapshot " + ready + "\n"));
-    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
-        << "the main window shows (" << desk_.Program_Errors() << ")";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window has the keys";
-  }
   bool Popup_Up(XWin& out, int seconds = 30) {
     return Desk::Wait_For(
         [&] {
@@ -94,27 +86,6 @@ class DeskInput : public xdesk::DeskFixture {
         },
         seconds);
   }
-  bool Dialog(XWin& out, int seconds = 30) {
-    return Desk::Wait_For(
-        [&] {
-          for (const XWin& w : desk_.Owned(main_.id))
-            if (!w.override_redirect) {
-              out = w;
-              return true;
-            }
-          return false;
-        },
-        seconds);
-  }
-  bool No_Dialog() {
-    return Desk::Wait_For(
-        [&] {
-          for (const XWin& w : desk_.Owned(main_.id))
-            if (!w.override_redirect) return false;
-          return true;
-        },
-        30);
-  }
   // Lit pixels on the menu bar (its strip along the window's top).
   size_t Bar_Lit() {
     XWin now;
@@ -123,17 +94,6 @@ class DeskInput : public xdesk::DeskFixture {
   }
   // The File title, at the left end of the bar.
   bool Click_File() { return desk_.Click(main_.x + 24, main_.y + 9); }
-  // Ctrl+O typed through the server opens the file dialog, which Escape closes.
-  void Expect_Keys_Reach_The_Program(const std::string& when) {
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(main_); }, 30))
-        << "the keys come back to the main window " << when << " (focus: 0x" << std::hex << desk_.Focus() << ")";
-    ASSERT_TRUE(desk_.Key("ctrl+o"));
-    XWin d;
-    ASSERT_TRUE(Dialog(d)) << "Ctrl+O typed " << when << " opened the file dialog";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(d); }, 30)) << "the file dialog has the keys";
-    ASSERT_TRUE(desk_.Key("Escape"));
-    ASSERT_TRUE(No_Dialog()) << "Escape closed the file dialog";
-  }
   // A window of another program below the main window (or at the screen's
   // foot), with what the server says of it.
   Window Other_Below(XWin& as) {
@@ -151,7 +111,6 @@ class DeskInput : public xdesk::DeskFixture {
     return XCheckTypedWindowEvent(desk_.Dpy(), w, KeyPress, &e) != 0;
   }
 
-  XWin main_;
   int other_y_ = 0;
 };
 
