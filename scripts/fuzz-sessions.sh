@@ -39,6 +39,12 @@ if [ "${VELMOR_SESSION_DESKTOP:-0}" = 1 ]; then
     DISPLAY=":$number" "$wm" --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
     trap 'kill "$wm_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+    # The sessions start once the manager manages windows (it says so on
+    # the root window).
+    for _ in $(seq 100); do
+      DISPLAY=":$number" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.1
+    done
   fi
 fi
 out="$build/sessions"

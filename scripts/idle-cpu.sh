@@ -63,10 +63,8 @@ b=\$(ticks); bn=\$(ns); bw=\$(wakes); bm=\$(main_wakes)
 threads=\$(ls /proc/\$p/task | wc -l)
 kill -TERM \$p
 # A program held up (by a fatal alert, say) is not waited for long.
-( sleep 20; kill -KILL \$p 2>/dev/null ) &
-guard=\$!
+timeout 20 tail --pid=\$p -f /dev/null || kill -KILL \$p 2>/dev/null || true
 wait \$p || true
-kill \$guard 2>/dev/null || true
 echo \$((b - a)) \$((bn - an)) \$((bw - aw)) \$((bm - am)) \$threads > '$dir/result'
 EOF
   xvfb-run -a -s '-screen 0 1280x1024x24' sh "$dir/run.sh" >/dev/null 2>&1 || true

@@ -233,6 +233,7 @@ std::string Open_Problem(const FSSpec& path) {
 
 bool8 Do_File_Print(const FSSpec& path, std::string& why) {
   why.clear();
+  Print_Set_Failure_Reason("");  // an earlier file's reason is not this one's
   if (g_doc.doc_open) {
     why = "a document is open";
     return false;

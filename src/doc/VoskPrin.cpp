@@ -496,6 +496,7 @@ bool8 Print_Doc2(a_print_purpose purpose, bool8 askjob) {
   if (pages == 0 && page_failed && !cancelled) {
     const std::string reason = page_error != 0 ? std::strerror(page_error) : "the printer refused it";
     Param_Text(CStrSpan(reason.c_str(), reason.size() + 1), "", "", "");
+    Print_Set_Failure_Reason("no page could be started (" + reason + ")");
     OK_Alert(false, 81);
   }
   return pages > 0 && delivered && !cancelled;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,15 +25,13 @@ extern char** environ;
 #include <vector>
 
 #include "host/HostBackend.h"
+#include "host/HostLaunch.h"
 #include "host/HostUtf.h"
 #include "host/HostWin.h"
 
 namespace {
 
 pid_t g_last_process = 0;
-
-// How long the program looks away from the signal pipe at most.
-constexpr int kPollMillis = 100;
 
 // What the box shows.
 struct Box_Content {
@@ -138,8 +137,15 @@ std::vector<std::u16string> Wrap(XFontStruct* f, const std::u16string& text, int
         if (!line.empty()) lines.push_back(line);
         line.clear();
         while (Width(f, word) > max_w && word.size() > 1) {
-          size_t n = word.size() - 1;
-          while (n > 1 && Width(f, word.substr(0, n)) > max_w) --n;
+          // The longest start of the word that fits (at least a letter),
+          // found by halves: widths grow with the length.
+          size_t lo = 1, hi = word.size() - 1;
+          while (lo < hi) {
+            const size_t mid = (lo + hi + 1) / 2;
+            if (Width(f, word.substr(0, mid)) <= max_w) lo = mid;
+            else hi = mid - 1;
+          }
+          const size_t n = lo;
           lines.push_back(word.substr(0, n));
           word.erase(0, n);
         }
@@ -377,24 +383,19 @@ void Set_Atoms(Display* d, Window w, const char* prop, std::initializer_list<con
 
 // Between fork and exec only what is safe in a child of a program with
 // threads: everything is prepared before.
-[[noreturn]] void Exec_Box(int content_fd, int answer_fd, char* const* argv) {
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGXFSZ}) sigaction(sig, &dfl, nullptr);
+[[noreturn]] void Exec_Box(int content_fd, int answer_fd, pid_t program, char* const* argv) {
+  Host_Child_Reset_Signals();
   // Its own process group: a signal a terminal gives the program's group
   // is the program's to answer.
   setpgid(0, 0);
+  // It goes with the program, however the program ends (killed, crashed).
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != program) _exit(0);
   // The content and answer pipes at their places, out of each other's way.
   int a = fcntl(answer_fd, F_DUPFD, 10), b = fcntl(content_fd, F_DUPFD, 10);
   if (a < 0 || b < 0 || dup2(b, kContentFd) < 0 || dup2(a, kAnswerFd) < 0) _exit(127);
   // None of the program's descriptors (its display connection, its locks)
   // stays open in the box.
-  if (close_range(kAnswerFd + 1, ~0u, 0) != 0)
-    for (int fd = kAnswerFd + 1; fd < 65536; ++fd) close(fd);
+  Host_Child_Close_From(kAnswerFd + 1);
   execve("/proc/self/exe", argv, environ);
   _exit(127);
 }
@@ -414,9 +415,13 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
   for (int32 i = 0; i < nbuttons; ++i)
     content.buttons.push_back(Host_Utf8_To_Utf16(buttons[i] != nullptr ? buttons[i] : ""));
   content.owner = owner;
-  content.program = int64(getpid());
+  const pid_t program = getpid();
+  content.program = int64(program);
   const std::string wire = Serialize(content);
   const int32 escape_button = nbuttons > 1 ? 2 : 1;
+  // The session ended already (a quit posted before the alert came): the
+  // box would go at once, so none is shown.
+  if (Host_Quit_Posted()) return escape_button;
   std::string name = kBoxName, argument = kBoxArgument;
   char* const argv[3] = {name.data(), argument.data(), nullptr};
 
@@ -428,7 +433,7 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
     return 0;
   }
   const pid_t child = fork();
-  if (child == 0) Exec_Box(content_pipe[0], answer_pipe[1], argv);
+  if (child == 0) Exec_Box(content_pipe[0], answer_pipe[1], program, argv);
   close(content_pipe[0]);
   close(answer_pipe[1]);
   if (child < 0) {
@@ -461,7 +466,9 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
   for (;;) {
     const int sig = Host_Signal_Wake_Fd();
     pollfd p[2] = {{answer_pipe[0], POLLIN, 0}, {sig, POLLIN, 0}};
-    const int r = poll(p, sig >= 0 ? 2 : 1, kPollMillis);
+    // Only the box or a signal can end this wait (a quit is posted by the
+    // message pump, which waits here), so it sleeps until one does.
+    const int r = poll(p, sig >= 0 ? 2 : 1, -1);
     if (r < 0 && errno != EINTR) break;
     if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       unsigned char b = 0;
@@ -472,7 +479,7 @@ int32 Host_X11_Alert_Box(const char* display, uint64 owner, const char* title, c
       if (got == 1 && b >= 1 && int32(b) <= nbuttons) answer = b;
       break;  // answered, or the box went without an answer
     }
-    if ((sig >= 0 && r > 0 && (p[1].revents & POLLIN) != 0) || Host_Quit_Posted()) {
+    if (sig >= 0 && r > 0 && (p[1].revents & POLLIN) != 0) {
       ended = true;
       break;
     }

@@ -379,11 +379,10 @@ class SdlAudio : public HostAudioOutput {
             return false;
           }
         }
-        static const std::vector<uint8> beep = Make_Beep();
         SDL_ClearQueuedAudio(beep_dev_);
-        if (SDL_QueueAudio(beep_dev_, beep.data(), uint32(beep.size())) != 0) return false;
+        if (SDL_QueueAudio(beep_dev_, beep_.data(), uint32(beep_.size())) != 0) return false;
         SDL_PauseAudioDevice(beep_dev_, 0);
-        Quiet_After(uint64(beep.size() / 2) * 1000u / kBeepRate);
+        Quiet_After(uint64(beep_.size() / 2) * 1000u / kBeepRate);
         return true;
       }
     }
@@ -475,6 +474,8 @@ class SdlAudio : public HostAudioOutput {
   uint16 bits_ = 0;
   SDL_AudioDeviceID dev_ = 0;
   SDL_AudioDeviceID beep_dev_ = 0;
+  // Made with the output, so it lives as long as the thread that plays it.
+  const std::vector<uint8> beep_ = Make_Beep();
   bool failed_ = false;       // a start or an open failed, at failed_at_
   Clock::time_point failed_at_{};
   Clock::time_point quiet_from_{};  // when the last sound ends
@@ -504,9 +505,16 @@ int32 Show_Message_Box(int32 number, const char* text, const char* const* button
   // On X11 the box is a process of ours that the end of the session ends
   // (SDL's own waits for its process whatever comes meanwhile).
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0) {
-    const int32 hit = Host_X11_Alert_Box(std::getenv("DISPLAY"), owner != nullptr ? Host_Sdl_X11_Id(owner) : 0,
-                                         title, text, buttons, nbuttons);
-    return hit >= 1 && hit <= nbuttons ? hit : 1;
+    std::string display = owner != nullptr ? Host_Sdl_X11_Display_Name(owner) : std::string();
+    if (display.empty()) {
+      const char* env = std::getenv("DISPLAY");
+      display = env != nullptr ? env : "";
+    }
+    const int32 hit = Host_X11_Alert_Box(display.c_str(), owner != nullptr ? Host_Sdl_X11_Id(owner) : 0, title, text,
+                                         buttons, nbuttons);
+    if (hit >= 1 && hit <= nbuttons) return hit;
+    // No box of ours could be shown (no process to be had): SDL's, rather
+    // than an answer no one gave.
   }
   SDL_MessageBoxData box{};
   box.flags = fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
@@ -657,14 +665,16 @@ class SdlDisplay : public HostDisplay {
             // The desktop minimised or restored the window (a task bar, a
             // click on its frame, an activation by another program): the
             // window follows, through the command a person would give it.
+            // Told once the pump has seen all that came, so that a minimise
+            // and a restore in one go leave the program as the display is.
             case SDL_WINDOWEVENT_MINIMIZED:
               s.minimized = true;
-              if (!IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+              s.desk_changed = true;
               break;
             case SDL_WINDOWEVENT_RESTORED:
               if (s.minimized) {
                 s.minimized = false;
-                if (IsIconic(h)) PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+                s.desk_changed = true;
               }
               break;
             default: break;
@@ -712,8 +722,13 @@ class SdlDisplay : public HostDisplay {
       }
     }
     Type_Untexted();
+    for (auto& [h, s] : shown_) {
+      if (!s.desk_changed) continue;
+      s.desk_changed = false;
+      if (s.minimized != bool(IsIconic(h))) PostMessage(h, WM_SYSCOMMAND, s.minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+    }
     if (watching_ && !shown_.empty()) {
-      const HostX11Press where = Host_Sdl_X11_Take_Press(Our_Ids());
+      const HostX11Press where = Host_Sdl_X11_Take_Press([this] { return Our_Ids(); });
       if (where == HostX11Press::SCREEN || where == HostX11Press::OTHER) Press_Outside(where);
     }
     // Focus moving between two of our windows is not a deactivation.
@@ -740,10 +755,12 @@ class SdlDisplay : public HostDisplay {
       // the clipboard's connection, so a wait at rest is one sleep.
       if (!shown_.empty()) {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        const int fds[2] = {wake_fd, clip_ ? clip_->Fd() : -1};
-        bool ready[2] = {false, false};
-        const int got = Host_Sdl_X11_Wait(shown_.begin()->second.win, fds, ready, 2, int(std::min<uint32>(left, 1u << 30)));
-        if (got == 1 || ready[0]) return;
+        // A press anywhere while a pop-up shows ends the wait too: the
+        // pump closes the pop-up at once.
+        const int fds[3] = {wake_fd, clip_ ? clip_->Fd() : -1, watching_ ? Host_Sdl_X11_Watch_Fd() : -1};
+        bool ready[3] = {false, false, false};
+        const int got = Host_Sdl_X11_Wait(shown_.begin()->second.win, fds, ready, 3, int(std::min<uint32>(left, 1u << 30)));
+        if (got == 1 || ready[0] || ready[2]) return;
         if (got == 2) {
           // Only the clipboard: its request is answered and the wait goes on.
           if (ready[1]) clip_->Poll();
@@ -809,6 +826,7 @@ class SdlDisplay : public HostDisplay {
     uint64 title_gen = 0;  // the window's generation when the title was looked at
     bool minimized = false;  // the display shows the window minimised
     bool iconic = false;     // the program's own state when last looked at
+    bool desk_changed = false;  // the desktop minimised or restored it in this pump
     HostX11Role role = HostX11Role::NORMAL;  // what it is to the window manager
     bool modal = false;    // a dialog whose owner it has disabled
   };

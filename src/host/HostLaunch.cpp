@@ -17,6 +17,33 @@
 
 extern char** environ;
 
+void Host_Child_Reset_Signals() {
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  // SIGXFSZ too: the program ignores it, and ignoring survives exec.
+  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGXFSZ}) ::sigaction(sig, &dfl, nullptr);
+}
+
+void Host_Child_Close_From(int first, int keep) {
+  const unsigned f = unsigned(first);
+  bool closed = true;
+  if (keep >= first) {
+    const unsigned k = unsigned(keep);
+    if (k > f && ::close_range(f, k - 1, 0) != 0) closed = false;
+    if (closed && ::close_range(k + 1, ~0u, 0) != 0) closed = false;
+  } else if (::close_range(f, ~0u, 0) != 0) {
+    closed = false;
+  }
+  if (!closed) {
+    for (int fd = first; fd < 65536; ++fd)
+      if (fd != keep) ::close(fd);
+  }
+}
+
 namespace {
 
 std::vector<std::string> g_open_command;
@@ -48,14 +75,7 @@ bool Is_Executable_File(const std::string& path) {
   int err = ::fcntl(errfd, F_DUPFD_CLOEXEC, 3);
   if (err < 0) err = errfd;
 
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  // SIGXFSZ too: the program ignores it, and ignoring survives exec.
-  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGXFSZ}) ::sigaction(sig, &dfl, nullptr);
+  Host_Child_Reset_Signals();
   ::setsid();
 
   const int devnull = ::open("/dev/null", O_RDONLY);
@@ -65,14 +85,7 @@ bool Is_Executable_File(const std::string& path) {
   }
   // Every other descriptor of ours goes: an inherited one would keep our
   // locks (the single-instance lock, open documents) alive in the child.
-  const unsigned first = 3, e = unsigned(err);
-  bool closed = true;
-  if (e > first && ::close_range(first, e - 1, 0) != 0) closed = false;
-  if (closed && ::close_range(e + 1, ~0u, 0) != 0) closed = false;
-  if (!closed) {
-    for (int fd = 3; fd < 65536; ++fd)
-      if (fd != err) ::close(fd);
-  }
+  Host_Child_Close_From(3, err);
 
   ::execve(path, argv, environ);
   const int code = errno;

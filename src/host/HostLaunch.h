@@ -76,3 +76,11 @@ std::vector<std::string> Host_Open_Command();
 // How long a caller of Host_Spawn that wants a quick verdict waits (the
 // mail command of the file-dialog module).
 constexpr int HOST_OPEN_WAIT_MS = 2000;
+
+// For a child between fork and exec (async-signal-safe calls only): the
+// signal mask emptied and the signals the program handles or ignores put
+// back to their defaults, so that the program exec'd starts clean; and
+// every descriptor from `first` up closed but `keep` (-1: none), so that
+// none of ours (the display's connection, the locks) stays open in it.
+void Host_Child_Reset_Signals();
+void Host_Child_Close_From(int first, int keep = -1);

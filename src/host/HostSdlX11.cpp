@@ -447,7 +447,7 @@ bool Host_Sdl_X11_Watch_Presses(SDL_Window* win, bool on) {
 #endif
 }
 
-HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours) {
+HostX11Press Host_Sdl_X11_Take_Press(const std::function<std::vector<uint64_t>()>& ours) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (g_watch.dpy == nullptr || !g_watch.on) return HostX11Press::NONE;
   bool pressed = false;
@@ -465,11 +465,20 @@ HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours) {
   if (!pressed) return HostX11Press::NONE;
   Window root = 0;
   const Window at = Window_Under_Pointer(g_watch.dpy, root);
-  if (std::find(ours.begin(), ours.end(), uint64_t(at)) != ours.end()) return HostX11Press::OURS;
+  const std::vector<uint64_t> ids = ours();
+  if (std::find(ids.begin(), ids.end(), uint64_t(at)) != ids.end()) return HostX11Press::OURS;
   return at == root ? HostX11Press::SCREEN : HostX11Press::OTHER;
 #else
   (void)ours;
   return HostX11Press::NONE;
+#endif
+}
+
+int Host_Sdl_X11_Watch_Fd() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return g_watch.dpy != nullptr && g_watch.on ? ConnectionNumber(g_watch.dpy) : -1;
+#else
+  return -1;
 #endif
 }
 
@@ -510,6 +519,17 @@ uint64_t Host_Sdl_X11_Id(SDL_Window* win) {
 #else
   (void)win;
   return 0;
+#endif
+}
+
+std::string Host_Sdl_X11_Display_Name(SDL_Window* win) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* dpy = Display_Of(win);
+  const char* name = dpy != nullptr ? DisplayString(dpy) : nullptr;
+  return name != nullptr ? std::string(name) : std::string();
+#else
+  (void)win;
+  return std::string();
 #endif
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -77,8 +79,12 @@ bool Host_Sdl_X11_Watch_Presses(SDL_Window* win, bool on);
 // Where the presses seen since the last look landed, told by what lies
 // under the pointer now (a drag begun outside and brought onto a window of
 // ours in no time counts as ours); `ours` are the X window ids of the
-// program's windows. NONE when there was none.
-HostX11Press Host_Sdl_X11_Take_Press(const std::vector<uint64_t>& ours);
+// program's windows, asked for only when a press came. NONE when there was
+// none.
+HostX11Press Host_Sdl_X11_Take_Press(const std::function<std::vector<uint64_t>()>& ours);
+// The watch's connection while it is on (a wait that should end on a press
+// anywhere polls it; Take_Press reads what came), -1 otherwise.
+int Host_Sdl_X11_Watch_Fd();
 // Closes the watch's connection (the end of the display).
 void Host_Sdl_X11_Watch_End();
 
@@ -90,6 +96,9 @@ bool Host_Sdl_X11_Has_Wm(SDL_Window* win);
 int64_t Host_Sdl_X11_Focus_Of(SDL_Window* win);
 // The X window id of win (0 when not on X11).
 uint64_t Host_Sdl_X11_Id(SDL_Window* win);
+// The name of the display win is on, as its connection was opened ("" when
+// not on X11).
+std::string Host_Sdl_X11_Display_Name(SDL_Window* win);
 // Gives the keyboard focus to win. Without a window manager the focus is
 // set directly (reverting to the root when win goes, so that it is never
 // left to nothing); with one the manager is asked to activate win, and

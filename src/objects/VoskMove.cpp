@@ -817,7 +817,8 @@ struct a_picture_placing final : a_placing {
     s.scalingh = sh;
     s.scalingv = sv;
     // The box the picture now takes, as the render cache sizes it; in
-    // proportion for a picture it cannot size.
+    // proportion for a picture it cannot size (its record alone would not
+    // keep its shape).
     int32 w = 0, h = 0;
     if (!Is_Photo_Missing(ph)) {
       a_spec spec = s;
@@ -841,9 +842,9 @@ struct a_picture_placing final : a_placing {
 int32 Search_Step(const a_cut_rows& m) { return std::max<int32>(1, std::max(m.width, m.height) / 256); }
 
 // An object inside the cut: wholly on it by the least move. On a label with
-// a hole that the object cannot lie beside, within the outline with at
-// least half of it showing. On a piece smaller than the object, made
-// smaller until it lies wholly on the cut.
+// a hole that the object cannot lie beside at its size, within the outline
+// with at least half of it showing. Where it lies neither way, made smaller
+// until it lies wholly on the cut, beside any hole.
 void Place_Inside(const a_cut_rows& m, const Rect& canvas, a_placing& obj) {
   const int32 step = Search_Step(m);
   bool shrunk = false;
@@ -898,7 +899,7 @@ bool Reaches_Edge(const Rect& box, const Rect& canvas) {
 
 void Obj_Bring_Onto_Unit(uint32 ux, const Rect& from_canvas) {
   a_doc_unit* unit = Doc_Unit(ux);
-  if (unit == nullptr || unit->clonef) return;
+  if (unit == nullptr || unit->clonef || unit->oj.nlist <= 0) return;
   const Rect canvas = unit->paintbounds;
   const a_cut_rows m = Cut_Rows(ux, canvas);
   const bool no_cut = EmptyRect(m.box);
@@ -920,11 +921,10 @@ void Obj_Bring_Onto_Unit(uint32 ux, const Rect& from_canvas) {
       a_ph_rec* ph = item.ph;
       if (EmptyRect(ph->dst_box)) continue;
       a_picture_placing picture(ph);
-      // A picture that ran to the old canvas's edge was meant to bleed, and
-      // a collage's slot keeps to its grid.
+      // A picture that ran to the old canvas's edge was meant to bleed.
       if (no_cut)
         picture.Move(Shift_Onto(ph->dst_box, canvas));
-      else if (item.kind == SLOT_BLOCK || Reaches_Edge(ph->dst_box, from_canvas))
+      else if (Reaches_Edge(ph->dst_box, from_canvas))
         Place_Bleeding(m, canvas, picture);
       else
         Place_Inside(m, canvas, picture);

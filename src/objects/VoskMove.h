@@ -101,15 +101,17 @@ void Align_Vert(int16 num, int16 den);
 
 // Every object of unit ux (a master whose design was copied from a unit
 // whose canvas was from_canvas) placed for the cut of this unit and of the
-// clones that follow it, its texts laid out for its canvas. An object goes wholly inside the cut line by the
-// least move; on a label with a hole it goes on the printable ring, or,
-// where it cannot lie beside the hole, within the label with at least half
-// of it showing; only where the piece is smaller than the object is the
-// object made smaller. A picture that ran to an edge of the old canvas was
-// meant to bleed: it comes onto the canvas (across it where it is larger)
-// and is moved only as far as needed for half of it to show; so is a
-// collage's slot. A text along the label's contour follows the new outline
-// itself. The paint layer stays. Nothing for a clone or no such unit.
+// clones that follow it, its texts laid out for its canvas. An object goes
+// wholly inside the cut line by the least move; on a label with a hole it
+// goes on the printable ring, or, where it cannot lie beside the hole at
+// its size, within the label with at least half of it showing. Where the
+// piece is smaller than the object (it lies neither way), the object is
+// made smaller until it lies wholly on the cut, beside any hole. A picture
+// that ran to an edge of the old canvas was meant to bleed: it comes onto
+// the canvas (across it where it is larger) and is moved only as far as
+// needed for half of it to show. A text along the label's contour follows
+// the new outline itself. The paint layer stays. Nothing for a clone, a
+// unit with no objects or no such unit.
 void Obj_Bring_Onto_Unit(uint32 ux, const Rect& from_canvas);
 
 // --- Status ------------------------------------------------------------------------------------

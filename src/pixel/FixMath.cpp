@@ -10,26 +10,18 @@ Fixed FixRatio(int16 num, int16 den) {
   if (d == 1) {
     mag = n << 16;
   } else {
-    // Integer part q (below 16384 here) and the fraction rounded to the
+    // Integer part q (at most 16384 here) and the fraction rounded to the
     // nearest 1/65536, which stays below 1.
     const uint32 q = n / d;
     const uint32 rem = n - q * d;
-    a_trix t;
-    t.hi = int16(q);
-    t.lo = uint16(((rem << 16) + d / 2) / d);
-    mag = t.fix;
+    mag = (q << 16) | (((rem << 16) + d / 2) / d);
   }
   // 32768 / 1 is 0x80000000: representable only as a negative result.
   if (!negative) return mag > 0x7FFFFFFFu ? Fixed(0x7FFFFFFF) : Fixed(mag);
   return mag >= 0x80000000u ? Fixed(INT32_MIN) : Fixed(-int32(mag));
 }
 
-Fixed Long2Fix(int32 x) {
-  a_trix t;
-  t.hi = int16(uint16(uint32(x) & 0xFFFF));
-  t.lo = 0;
-  return t.ival;
-}
+Fixed Long2Fix(int32 x) { return Fixed(uint32(x) << 16); }
 
 // The number is signed: 0xFFFF8000 is -0.5.
 double Fix2X(Fixed f) { return double(f) / 65536.0; }

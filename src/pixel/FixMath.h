@@ -23,16 +23,8 @@ static_assert(sizeof(a_trix) == 4);
 static_assert(std::endian::native == std::endian::little, "a_trix keeps its fraction in the low-addressed half");
 
 // The parts of a fixed-point number.
-inline int16 Fix_Hi(Fixed f) {
-  a_trix t;
-  t.ival = f;
-  return t.hi;
-}
-inline uint16 Fix_Lo(Fixed f) {
-  a_trix t;
-  t.ival = f;
-  return t.lo;
-}
+inline int16 Fix_Hi(Fixed f) { return int16(f >> 16); }
+inline uint16 Fix_Lo(Fixed f) { return uint16(uint32(f) & 0xFFFFu); }
 
 constexpr Fixed kFixedOne = 0x00010000;
 

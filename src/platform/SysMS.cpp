@@ -37,14 +37,7 @@ void Stop_MS() {
   entry_font_hdl = nullptr;
 }
 
-void Pattern_To_Brush(HBRUSH& brush, const Pattern& pat) {
-  // A monochrome bitmap's rows are padded to 16 bits.
-  uint8 bits[16] = {};
-  for (int i = 0; i < 8; ++i) bits[2 * i] = pat.pat[i];
-  HBITMAP cell = CreateBitmap(8, 8, 1, 1, bits);
-  brush = cell != nullptr ? CreatePatternBrush(cell) : nullptr;
-  if (cell != nullptr) DeleteObject(cell);
-}
+void Pattern_To_Brush(HBRUSH& brush, const Pattern& pat) { brush = Host_CreateMonoPatternBrush(pat.pat); }
 
 Point SwapXY(uint32 pos) {
   // The halves are signed: positions left of or above the origin are negative.

@@ -469,6 +469,7 @@ bool8 Is_Printer_Avail() {
 bool8 Print_Job_Running() { return g_print.hdc != nullptr; }
 
 std::string Print_Failure_Reason() { return g_failure; }
+void Print_Set_Failure_Reason(const std::string& why) { g_failure = why; }
 
 void Print_Stop_For_Quit() {
   if (!Print_Job_Running()) return;

@@ -141,6 +141,9 @@ bool8 Print_Job_Running();
 // file that could not be written and the system's reason, or the printer
 // that refused it); "" when the last job was delivered or stopped.
 std::string Print_Failure_Reason();
+// Sets that reason (a job that failed before or outside the printer: a page
+// that could not be started); "" forgets it, as the start of a print does.
+void Print_Set_Failure_Reason(const std::string& why);
 // The program is quitting: a running job is stopped (abort_printing) and
 // VP_Stop abandons it without the alert.
 void Print_Stop_For_Quit();

@@ -357,12 +357,15 @@ struct Alert_Up {
 
 void OK_Alert(bool8 abortflag, int16 stringx) {
   if (!abortflag && gs.controller != HUMAN) return;
-  // Already up: the one shown answers for both. Only a fatal request over
-  // the same message shown as a warning goes on, since it must end the
-  // program (a fatal one up ends it when it is dismissed).
+  // Already up: the one shown answers for both. A fatal request never
+  // returns, though: over the same message shown as a warning it goes on
+  // (it must end the program), and over the same fatal one it ends the
+  // program at once (that one has kept the work and told it already).
   if (std::any_of(g_alerts_up.begin(), g_alerts_up.end(),
-                  [&](const Shown_Alert& a) { return a.stringx == stringx && (a.fatal || !abortflag); }))
+                  [&](const Shown_Alert& a) { return a.stringx == stringx && (a.fatal || !abortflag); })) {
+    if (abortflag) Halt(kFatalExitStatus);
     return;
+  }
   const Alert_Up up(stringx, abortflag);
   if (!abortflag) {
     Run_Request(DLOG_ALERT1, stringx, 8, 0, 0, false);

@@ -3,6 +3,7 @@
 // items, scroll-bar controls, the edit-field table and the alert dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -677,6 +678,7 @@ LRESULT Asking_Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_USER + 7) {
     g_asked_at_depth.push_back(Host_Dialog_Modal_Depth());
     OK_Alert(l != 0, int16(w));  // lParam: fatal
+    if (l != 0) std::_Exit(7);   // a fatal alert never comes back
     return 0;
   }
   return CallWindowProc(g_asking_proc, h, m, w, l);
@@ -713,6 +715,13 @@ TEST_F(SysDlogTest, AnAlertIsNeverOpenedOverItself) {
   PostMessage(gs.outer_window, WM_USER + 7, 6, 0);
   PostMessage(gs.outer_window, WM_USER + 7, 6, 1);
   EXPECT_EXIT(Drain_Queue(), ::testing::ExitedWithCode(1), "alert 6: [^\n]*\n(.|\n)*alert 6: ");
+  Host_Queue_Clear();
+  // The same fatal error again while its alert is up (input handled under
+  // it meets the same trouble): the program ends there, the caller never
+  // carrying on past it.
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 1);
+  PostMessage(gs.outer_window, WM_USER + 7, 6, 1);
+  EXPECT_EXIT(Drain_Queue(), ::testing::ExitedWithCode(1), "alert 6: ");
   Host_Queue_Clear();
   SetWindowLongPtr(gs.outer_window, GWLP_WNDPROC, reinterpret_cast<intptr_t>(g_asking_proc));
 }
