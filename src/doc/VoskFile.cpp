@@ -436,15 +436,13 @@ void Get_Hook_Draw(HWND dialog, int16 item) {
 int16 Get_Hook(int16 item, HWND dialog, int16 message) {
   switch (message) {
     case -1:
-      Set_FilePreview_Null();
-      g_preview.spec = FSSpec{};
+      FilePreview_Init();
       g_preview.dialog = dialog;
       g_preview.item = kPreviewItem;
       SetDialogUserItem(dialog, kPreviewItem, Get_Hook_Draw);
       break;
     case -2:
-      Set_FilePreview_Null();
-      g_preview.spec = FSSpec{};
+      FilePreview_Stop();
       g_preview.dialog = nullptr;
       break;
     case 100: {
@@ -474,10 +472,7 @@ void FilePreview_Init() {
   g_preview.spec = FSSpec{};
 }
 
-void FilePreview_Stop() {
-  Set_FilePreview_Null();
-  g_preview.spec = FSSpec{};
-}
+void FilePreview_Stop() { FilePreview_Init(); }
 
 bool8 FilePreview_Has_Picture() { return !Is_Null_PixMap(g_preview.pix); }
 
