@@ -278,9 +278,18 @@ intptr_t Unstacked_Alert_Proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
 // with a script's commands or an error coming under them): it is shown all
 // the same, by the dialog engine straight, rather than by the plain box.
 // Its result is the item that ended it; 0 when nothing did.
+// Alerts run outside the stacks nest at most this deep (a window repainted
+// under one meets other trouble); beyond it the plain box shows them.
+constexpr int kMaxUnstacked = 2;
+int g_unstacked = 0;
+
 int16 Run_Unstacked(int16 dlog_id) {
   HostDlgTemplate tmpl;
   if (!Get_Dialog_Template(dlog_id, tmpl)) return 0;
+  ++g_unstacked;
+  struct Leave {
+    ~Leave() { --g_unstacked; }
+  } leave;
   Cursor_Reset();
   g_caret_erase_proc();
   HWND parent = GetActiveWindow();
@@ -292,7 +301,8 @@ int16 Run_Unstacked(int16 dlog_id) {
 
 // Shows the request as an alert dialog, the program's own, also where the
 // dialog stacks are full. Only where the alert's template itself is missing
-// or refused does the host's plain alert show it instead: a fatal message
+// or refused, or alerts outside the full stacks are nested deep already,
+// does the host's plain alert show it instead: a fatal message
 // must be seen whatever state the program is in, and must not recurse into
 // the missing-resource alert.
 int16 Run_Request(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 cancel_strx, int16 no_strx,
@@ -301,7 +311,8 @@ int16 Run_Request(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 cancel_
     QUIT();
     return 1;
   }
-  if (!Dialog_Template_Valid(dlog_id))
+  const bool stacks_full = modal_n >= kMaxModalDialogs || n_winstack >= kMaxWinStack;
+  if (!Dialog_Template_Valid(dlog_id) || (stacks_full && g_unstacked >= kMaxUnstacked))
     return Show_Request(dlog_id, prompt_str, yes_strx, cancel_strx, no_strx, fatal);
   a_yesno_rec request{dlog_id, prompt_str, yes_strx, cancel_strx, no_strx};
   struct Restore {
@@ -309,7 +320,6 @@ int16 Run_Request(int16 dlog_id, int16 prompt_str, int16 yes_strx, int16 cancel_
     ~Restore() { g_yesno = outer; }
   } restore;
   g_yesno = &request;
-  const bool stacks_full = modal_n >= kMaxModalDialogs || n_winstack >= kMaxWinStack;
   const int16 hit = stacks_full ? Run_Unstacked(dlog_id)
                                 : Modal_Dialog(dlog_id, 167, 1, YesNo_Init, YesNo_Cmd, DialogFilterYesNo);
   switch (hit) {

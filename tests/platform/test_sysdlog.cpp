@@ -710,6 +710,20 @@ TEST_F(SysDlogTest, AnAlertIsNeverOpenedOverItself) {
   testing::internal::CaptureStderr();
   Drain_Queue();
   EXPECT_EQ(Occurrences(testing::internal::GetCapturedStderr(), "velmor: alert 26:"), 1u);
+  // With the dialog stacks full, alerts coming under one another (each
+  // another message) nest two deep as dialogs; the next is shown by the
+  // plain box, and what comes after it is handled under the second.
+  modal_n = kMaxModalDialogs;
+  g_asked_at_depth.clear();
+  for (int16 id : {24, 26, 6, 4}) PostMessage(gs.outer_window, WM_USER + 7, WPARAM(id), 0);
+  testing::internal::CaptureStderr();
+  Drain_Queue();
+  const std::string nested = testing::internal::GetCapturedStderr();
+  modal_n = 0;
+  EXPECT_EQ(g_asked_at_depth, (std::vector<int32>{0, 1, 2, 2}));
+  for (int id : {24, 26, 6, 4})
+    EXPECT_EQ(Occurrences(nested, "velmor: alert " + std::to_string(id) + ":"), 1u) << id << nested;
+  EXPECT_EQ(Host_Dialog_Modal_Depth(), 0);
   // A fatal error with the same message shown as a warning still ends the
   // program, its alert shown.
   PostMessage(gs.outer_window, WM_USER + 7, 6, 0);
