@@ -169,6 +169,7 @@ class DeskAlerts : public xdesk::DeskFixture {
         3);
     EXPECT_EQ(most, 1) << "alerts over the main window " << when;
     EXPECT_EQ(Count(desk_.Program_Errors(), kHint), before + 1) << when << ":\n" << desk_.Program_Errors();
+    alert_ = XWin{};
     for (const XWin& w : desk_.Owned(main_.id)) {
       if (w.override_redirect) continue;
       alert_ = w;
@@ -183,6 +184,7 @@ class DeskAlerts : public xdesk::DeskFixture {
           30))
           << "the alert " << when << " is drawn";
     }
+    ASSERT_NE(alert_.id, 0u) << "the hint is a dialog of the main window";
   }
 
   XWin alert_;
