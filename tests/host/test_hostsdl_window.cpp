@@ -296,13 +296,18 @@ TEST_P(WindowDesk, TheWindowKeepsItsLeastSizeAndComesBackWhereItWas) {
   ASSERT_TRUE(desk_.Xdotool({"windowmove", std::to_string(main_.id), "240", "170"}));
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != sized.x || main_.y != sized.y); }, 30))
       << "the window moved";
-  // At rest where the desktop put it.
-  XWin placed = main_;
-  for (int i = 0; i < 3; ++i) {
-    Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != placed.x || main_.y != placed.y); }, 1);
-    placed = main_;
-  }
+  // At rest where the desktop put it: a second with no move (a manager
+  // under load may still move it late).
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] {
+        const XWin seen = main_;
+        return !Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != seen.x || main_.y != seen.y); }, 1);
+      },
+      30))
+      << "the window came to rest (last at " << main_.x << ", " << main_.y << ")";
   desk_.Shoot(Mode() + "-least-size-moved");
+  XWin placed;
+  ASSERT_TRUE(desk_.Main(placed)) << "the main window shows before the program ends";
   End_Program();
   if (HasFatalFailure()) return;
   Box b;
