@@ -267,9 +267,6 @@ TEST(XErrors, AnXErrorIsLoggedAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values("", "openbox", "metacity"),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("BareServer")
-                                                  : p.param == "openbox" ? std::string("Openbox") : std::string("Metacity");
-                         });
+                         &xdesk::DeskFixture::Param_Name);
 
 }  // namespace

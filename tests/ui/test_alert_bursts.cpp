@@ -128,13 +128,8 @@ class DeskAlerts : public xdesk::DeskFixture {
     std::error_code ec;
     std::filesystem::copy_file(exe.substr(0, exe.find_last_of('/')) + "/Templates/CD labels.CD4", project, ec);
     ASSERT_FALSE(ec) << ec.message();
-    const std::string ready = desk_.Dir() + "/ready.png";
-    ASSERT_TRUE(desk_.Start_Program("wait 5\nanswer open " + project + "\nmenu 302\nwait 5\nmenu 2701\nwait 5\n" +
-                                    "menu 508\nwait 10\nsnapshot " + ready + "\n"));
-    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
-        << "the main window shows (" << desk_.Program_Errors() << ")";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window has the keys";
+    Start_Program("wait 5\nanswer open " + project + "\nmenu 302\nwait 5\nmenu 2701\nwait 5\nmenu 508\nwait 5\n");
+    if (HasFatalFailure()) return;
     // Where the panels show: the left of the window, which with them
     // hidden is the document view's plain background beside the disc.
     ASSERT_TRUE(Desk::Wait_For([&] { return Uniformity(Strip()) > 0.97; }, 30))
