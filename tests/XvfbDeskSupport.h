@@ -449,6 +449,13 @@ class Desk {
 // ("" for a bare server); skipped where the server or the manager is not
 // installed. A failed test keeps the desk's folder and names it.
 class DeskFixture : public ::testing::TestWithParam<std::string> {
+ public:
+  // The manager's name for the tests' names (INSTANTIATE_TEST_SUITE_P):
+  // "BareServer" without one, "Openbox" ...
+  static std::string Param_Name(const ::testing::TestParamInfo<std::string>& p) {
+    return p.param.empty() ? std::string("BareServer") : std::string(1, char(p.param[0] - 32)) + p.param.substr(1);
+  }
+
  protected:
   void SetUp() override {
     const std::string missing = Desk::Missing(GetParam());
@@ -466,16 +473,27 @@ class DeskFixture : public ::testing::TestWithParam<std::string> {
   // The manager's name for file names: "bare" without one.
   static std::string Mode() { return GetParam().empty() ? "bare" : GetParam(); }
 
-  // The program started, at rest in its main loop (its script's snapshot
-  // is taken when the program first looks for input with nothing left to
-  // do), its main window shown and holding the keys.
-  void Start_Program() {
-    const std::string ready = desk_.Dir() + "/ready.png";
-    ASSERT_TRUE(desk_.Start_Program("wait 5\nsnapshot " + ready + "\n"));
-    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
+  // The snapshot the program takes once at rest.
+  std::string Ready() const { return desk_.Dir() + "/ready.png"; }
+  // The program started with `before` run first and `after` once it is at
+  // rest (its script's snapshot is taken when the program first looks for
+  // input with nothing left to do), its main window shown and, when
+  // nothing comes after, holding the keys.
+  void Start_Program(const std::string& before = "", const std::string& after = "") {
+    std::filesystem::remove(Ready());
+    ASSERT_TRUE(desk_.Start_Program(before + "wait 5\nsnapshot " + Ready() + "\n" + after));
+    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(Ready()) && Main_Shows(after); }, 120))
         << "the main window shows (" << desk_.Program_Errors() << ")";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window 0x" << std::hex << main_.id << " has the keys (focus: 0x" << desk_.Focus() << ")";
+    if (after.empty()) {
+      ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
+          << "the main window 0x" << std::hex << main_.id << " has the keys (focus: 0x" << desk_.Focus() << ")";
+    }
+  }
+  // Whether the main window shows, main_ set to it; `after`: what the
+  // script does once at rest.
+  virtual bool Main_Shows(const std::string& after) {
+    (void)after;
+    return desk_.Main(main_);
   }
   // The dialog the program shows over its main window, once there.
   bool Dialog(XWin& out, int seconds = 30) {

@@ -103,15 +103,31 @@ class AlertBox : public ::testing::Test {
   }
 
   // Once the box is up, drawn and holding the keys, does `act` with it
-  // (on a thread of its own: the box's caller waits meanwhile).
+  // (on a thread of its own: the box's caller waits meanwhile). A box that
+  // does not show within a minute is ended (its process killed), so that
+  // the call returns and the test fails instead of waiting for ever.
   void When_Shown(const std::string& title, std::function<void(const Shown&)> act) {
-    driver_ = std::thread([this, title, act] {
+    const pid_t before = Host_X11_Alert_Box_Last_Process();
+    returned_ = false;
+    driver_ = std::thread([this, title, act, before] {
       Shown s;
       if (Wait_For([&] { return (s = Find(title)).id != 0 && s.focused && s.ink > 20; }, 60)) {
         shown_ = true;
         act(s);
+        return;
       }
+      // The box's process, once the call has started it (a new one).
+      pid_t p = 0;
+      if (Wait_For([&] { return returned_ || ((p = Host_X11_Alert_Box_Last_Process()) != 0 && p != before); }, 30) &&
+          !returned_)
+        kill(p, SIGKILL);
     });
+  }
+  // The box, its call's return marked for the driver.
+  int32 Box(const std::string& title, const char* text, const char* const* buttons, int32 nbuttons) {
+    const int32 r = Host_X11_Alert_Box(display_.c_str(), 0, title.c_str(), text, buttons, nbuttons);
+    returned_ = true;
+    return r;
   }
 
   bool Xdotool(const std::string& args) {
@@ -123,6 +139,7 @@ class AlertBox : public ::testing::Test {
   std::string display_;
   std::thread driver_;
   std::atomic<bool> shown_{false};
+  std::atomic<bool> returned_{false};
 };
 
 TEST_F(AlertBox, APersonAnswersItWithKeysAndClicks) {
@@ -154,10 +171,9 @@ TEST_F(AlertBox, APersonAnswersItWithKeysAndClicks) {
                 " click 1");
       }
     });
-    const int32 r = Host_X11_Alert_Box(display_.c_str(), 0, title.c_str(),
-                                       "The document could not be read. It is damaged, or it is no label of this "
-                                       "program.",
-                                       buttons, c.nbuttons);
+    const int32 r = Box(title,
+                        "The document could not be read. It is damaged, or it is no label of this program.",
+                        buttons, c.nbuttons);
     driver_.join();
     EXPECT_TRUE(shown_) << "the box showed, drawn, with the keys";
     EXPECT_EQ(r, c.answer);
@@ -180,7 +196,7 @@ TEST_F(AlertBox, TheEndOfTheSessionEndsItAtOnce) {
     // so that the test ends (and fails on the time taken).
     if (!Wait_For([&] { return returned_already.load(); }, 20)) Xdotool("key Escape");
   });
-  const int32 r = Host_X11_Alert_Box(display_.c_str(), 0, "Velmor 4 (31)", "Save changes?", buttons, 2);
+  const int32 r = Box("Velmor 4 (31)", "Save changes?", buttons, 2);
   const auto returned = std::chrono::steady_clock::now();
   returned_already = true;
   driver_.join();

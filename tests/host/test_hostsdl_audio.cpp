@@ -3,7 +3,7 @@
 // the system is asked for a device when a sound is asked for, and after it
 // failed not again for a few seconds however many sounds come, nor ever
 // while none is asked for; and nothing of SDL's audio is left running in
-// between (no thread looking for cards). Skipped with a message when Xvfb
+// between (no thread looking for cards). Fails with a message when Xvfb
 // is missing.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -42,21 +43,23 @@ class SdlNoSoundCard : public ::testing::Test {
     dir_ = testdir::Make_Temp_Dir("velmor-nocard");
     ASSERT_FALSE(dir_.empty());
     testdir::Write_Text(dir_ + "/no-devices.conf", "# no sound device at all\n");
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
-    setenv("ALSA_CONFIG_PATH", (dir_ + "/no-devices.conf").c_str(), 1);
+    driver_.emplace("SDL_AUDIODRIVER", "alsa");
+    config_.emplace("ALSA_CONFIG_PATH", (dir_ + "/no-devices.conf").c_str());
     ASSERT_TRUE(xvfb_.Start_Backend("320x240x24", 60)) << "the sdl backend did not start on a private Xvfb";
   }
   void TearDown() override {
     Host_Audio_Close();
     Host_Audio_Shutdown();
     xvfb_.Stop();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("ALSA_CONFIG_PATH");
+    config_.reset();
+    driver_.reset();
     if (!dir_.empty()) testdir::Remove_Dir(dir_);
   }
 
   XvfbTestServer xvfb_;
   std::string dir_;
+  // The sound settings for this test, what was set before put back after.
+  std::optional<testdir::EnvGuard> driver_, config_;
 };
 
 TEST_F(SdlNoSoundCard, AskedForOnlyWhenASoundIsAndAtMostEveryFewSeconds) {

@@ -56,7 +56,12 @@ TEST_P(DeskTest, ADialogStaysAboveItsWindowAndGivesTheKeysBack) {
               (dialog.motif_functions & (kMotifMinimize | kMotifMaximize)) == 0)
       << "the manager offers no minimise or maximise: functions 0x" << std::hex << dialog.motif_functions;
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30)) << "the dialog has the keys";
-  ASSERT_GT(desk_.Stack_Place(dialog.top), desk_.Stack_Place(main_.top)) << "the dialog shows above its window";
+  // (A manager may frame the dialog after it first showed: its frame is
+  // read afresh.)
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] { return Dialog(dialog, 0) && desk_.Stack_Place(dialog.top) > desk_.Stack_Place(main_.top); }, 30))
+      << "the dialog shows above its window (places " << desk_.Stack_Place(dialog.top) << ", "
+      << desk_.Stack_Place(main_.top) << ")";
 
   // A click on the main window beside the dialog: on the start screen's
   // Quit button, which would end the program if the click reached it.
@@ -267,9 +272,6 @@ TEST(XErrors, AnXErrorIsLoggedAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskTest, ::testing::Values("", "openbox", "metacity"),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("BareServer")
-                                                  : p.param == "openbox" ? std::string("Openbox") : std::string("Metacity");
-                         });
+                         &xdesk::DeskFixture::Param_Name);
 
 }  // namespace

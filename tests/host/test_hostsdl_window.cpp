@@ -38,30 +38,23 @@ struct Box {
 
 class WindowDesk : public xdesk::DeskFixture {
  protected:
-  std::string Ready() const { return desk_.Dir() + "/ready.png"; }
   std::string Prefs() const { return desk_.Dir() + "/config/velmor4/Velmor4.ini"; }
 
-  // The program started with `before` run first and `after` once it is at
-  // rest (its snapshot taken as it first finds nothing left to do), its
-  // main window shown and holding the keys.
+  // The program started (the desk's start), on a bare server that stays
+  // bare.
   void Start_Program(const std::string& before = "", const std::string& after = "") {
-    std::filesystem::remove(Ready());
-    ASSERT_TRUE(desk_.Start_Program(before + "wait 5\nsnapshot " + Ready() + "\n" + after));
-    // (A script that goes on may have minimised the window by the time it
-    // is looked for: the manager still lists it.)
-    ASSERT_TRUE(Desk::Wait_For(
-        [&] { return std::filesystem::exists(Ready()) && (desk_.Main(main_) || (!after.empty() && Listed(main_))); },
-        120))
-        << "the main window shows (" << desk_.Program_Errors() << ")";
+    DeskFixture::Start_Program(before, after);
+    if (HasFatalFailure()) return;
     // A bare server must stay bare: on a shared machine a window manager
     // started for another desk could end up on this display.
     if (GetParam().empty()) {
       ASSERT_FALSE(Wm_Present()) << "a window manager runs on the bare server";
     }
-    if (after.empty()) {
-      ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-          << "the main window has the keys (focus: 0x" << std::hex << desk_.Focus() << ")";
-    }
+  }
+  // (A script that goes on may have minimised the window by the time it
+  // is looked for: the manager still lists it.)
+  bool Main_Shows(const std::string& after) override {
+    return desk_.Main(main_) || (!after.empty() && Listed(main_));
   }
   // Whether a window manager says on the root window that it runs.
   bool Wm_Present() {
@@ -296,13 +289,18 @@ TEST_P(WindowDesk, TheWindowKeepsItsLeastSizeAndComesBackWhereItWas) {
   ASSERT_TRUE(desk_.Xdotool({"windowmove", std::to_string(main_.id), "240", "170"}));
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != sized.x || main_.y != sized.y); }, 30))
       << "the window moved";
-  // At rest where the desktop put it.
-  XWin placed = main_;
-  for (int i = 0; i < 3; ++i) {
-    Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != placed.x || main_.y != placed.y); }, 1);
-    placed = main_;
-  }
+  // At rest where the desktop put it: a second with no move (a manager
+  // under load may still move it late).
+  ASSERT_TRUE(Desk::Wait_For(
+      [&] {
+        const XWin seen = main_;
+        return !Desk::Wait_For([&] { return desk_.Main(main_) && (main_.x != seen.x || main_.y != seen.y); }, 1);
+      },
+      30))
+      << "the window came to rest (last at " << main_.x << ", " << main_.y << ")";
   desk_.Shoot(Mode() + "-least-size-moved");
+  XWin placed;
+  ASSERT_TRUE(desk_.Main(placed)) << "the main window shows before the program ends";
   End_Program();
   if (HasFatalFailure()) return;
   Box b;

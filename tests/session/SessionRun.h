@@ -211,9 +211,31 @@ inline std::vector<Desk_Mark> Desk_Marks(const std::string& script) {
   return marks;
 }
 
+// The process whose parent is `parent` (the first found), 0 when none.
+inline pid_t Child_Of(pid_t parent) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    // pid (comm) state ppid ...: the name may hold spaces and parentheses.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    long ppid = 0;
+    if (rest >> state >> ppid && ppid == long(parent)) return pid_t(std::stol(name));
+  }
+  return 0;
+}
+
 // Runs the program on the desktop backend on the display, its script's
 // desktop actions done as it reaches their marks (each written down in
-// log_path); killed after `limit` seconds (status 137, as a hang).
+// log_path); killed after `limit` seconds (status 137, as a hang). The
+// program runs under timeout(1), as on the headless path, so that it
+// cannot outlive the limit when the runner itself is killed.
 inline int Run_On_Desk(const std::string& display, const std::string& exe, const std::vector<std::string>& env,
                        const std::string& script_path, const std::string& err_path, const std::string& log_path,
                        int limit) {
@@ -221,8 +243,10 @@ inline int Run_On_Desk(const std::string& display, const std::string& exe, const
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<Desk_Mark> marks = Desk_Marks(script);
   Desk_Side desk(display);
-  std::string program = exe;
-  char* argv[2] = {program.data(), nullptr};
+  std::vector<std::string> args = {"timeout", "-s", "KILL", std::to_string(limit), exe};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   std::vector<std::string> e = env;
   std::vector<char*> envp;
   for (std::string& x : e) envp.push_back(x.data());
@@ -233,14 +257,20 @@ inline int Run_On_Desk(const std::string& display, const std::string& exe, const
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv, envp.data());
+  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return 127;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+  // The program itself (timeout's child): its windows carry its id.
+  pid_t program = 0;
+  // timeout ends the program at the limit; this is the runner's own stop
+  // should timeout not come back.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit + 30);
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
     if (std::chrono::steady_clock::now() >= end) {
+      if (program == 0) program = Child_Of(pid);
+      if (program > 0) kill(program, SIGKILL);
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return 137;
@@ -249,7 +279,8 @@ inline int Run_On_Desk(const std::string& display, const std::string& exe, const
       std::error_code ec;
       if (m.done || !std::filesystem::exists(m.file, ec)) continue;
       m.done = true;
-      std::ofstream(log_path, std::ios::app) << desk.Act(m.action, pid) << "\n";
+      if (program == 0) program = Child_Of(pid);
+      std::ofstream(log_path, std::ios::app) << desk.Act(m.action, program > 0 ? program : pid) << "\n";
       std::filesystem::remove(m.file, ec);
     }
     usleep(20000);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "TempDirSupport.h"
 #include "doc/VoskFile.h"
 #include "platform/SysIO.h"
 #include "platform/VoskDef.h"
@@ -23,7 +24,7 @@ namespace labelsession {
 constexpr const char* kCdLayout = "_ Disc printer, CD/DVD";
 
 inline std::string Menu(int32 id) { return "menu " + std::to_string(id) + "\n"; }
-inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using testdir::Quoted;
 
 // The default preferences in English with the CD layout as the one used
 // last; FALSE when the catalogue has no such layout.

@@ -128,13 +128,8 @@ class DeskAlerts : public xdesk::DeskFixture {
     std::error_code ec;
     std::filesystem::copy_file(exe.substr(0, exe.find_last_of('/')) + "/Templates/CD labels.CD4", project, ec);
     ASSERT_FALSE(ec) << ec.message();
-    const std::string ready = desk_.Dir() + "/ready.png";
-    ASSERT_TRUE(desk_.Start_Program("wait 5\nanswer open " + project + "\nmenu 302\nwait 5\nmenu 2701\nwait 5\n" +
-                                    "menu 508\nwait 10\nsnapshot " + ready + "\n"));
-    ASSERT_TRUE(Desk::Wait_For([&] { return std::filesystem::exists(ready) && desk_.Main(main_); }, 120))
-        << "the main window shows (" << desk_.Program_Errors() << ")";
-    ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Main(main_) && desk_.Keys_Go_To(main_); }, 60))
-        << "the main window has the keys";
+    Start_Program("wait 5\nanswer open " + project + "\nmenu 302\nwait 5\nmenu 2701\nwait 5\nmenu 508\nwait 5\n");
+    if (HasFatalFailure()) return;
     // Where the panels show: the left of the window, which with them
     // hidden is the document view's plain background beside the disc.
     ASSERT_TRUE(Desk::Wait_For([&] { return Uniformity(Strip()) > 0.97; }, 30))
@@ -169,6 +164,7 @@ class DeskAlerts : public xdesk::DeskFixture {
         3);
     EXPECT_EQ(most, 1) << "alerts over the main window " << when;
     EXPECT_EQ(Count(desk_.Program_Errors(), kHint), before + 1) << when << ":\n" << desk_.Program_Errors();
+    alert_ = XWin{};
     for (const XWin& w : desk_.Owned(main_.id)) {
       if (w.override_redirect) continue;
       alert_ = w;
@@ -183,6 +179,7 @@ class DeskAlerts : public xdesk::DeskFixture {
           30))
           << "the alert " << when << " is drawn";
     }
+    ASSERT_NE(alert_.id, 0u) << "the hint is a dialog of the main window";
   }
 
   XWin alert_;

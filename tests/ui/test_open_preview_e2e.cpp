@@ -194,10 +194,12 @@ TEST(OpenPreview, ShowsTheProjectsPictureHeadless) {
   testdir::Write_Text(dir + "/s.txt", Script(shots));
   std::string cmd = "env -i";
   for (const char* name : {"PATH", "TMPDIR", "FONTCONFIG_FILE", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "='" + v + "'";
-  cmd += " HOME='" + home + "' XDG_CONFIG_HOME='" + dir + "/config' XDG_RUNTIME_DIR='" + dir +
-         "' VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=1024x768 VELMOR_SCRIPT='" + dir +
-         "/s.txt' '" + VELMOR4_EXE + "' >/dev/null 2>'" + dir + "/err.txt'";
+    if (const char* v = std::getenv(name)) cmd += std::string(" ") + name + "=" + testdir::Quoted(v);
+  cmd += " HOME=" + testdir::Quoted(home) + " XDG_CONFIG_HOME=" + testdir::Quoted(dir + "/config") +
+         " XDG_RUNTIME_DIR=" + testdir::Quoted(dir) +
+         " VELMOR_OPEN_COMMAND=true VELMOR_BACKEND=headless VELMOR_SCREEN=1024x768 VELMOR_SCRIPT=" +
+         testdir::Quoted(dir + "/s.txt") + " " + testdir::Quoted(VELMOR4_EXE) + " >/dev/null 2>" +
+         testdir::Quoted(dir + "/err.txt");
   const int rc = std::system(cmd.c_str());
   const std::string err = testdir::Read_Text(dir + "/err.txt");
   ASSERT_TRUE(WIFEXITED(rc)) << err;

@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "LabelSessionSupport.h"
@@ -284,30 +286,50 @@ TEST_F(Sessions, RandomSessionsOfFixedSeedsEndWell) {
 // clicks and keys go at the window under it, the main window is minimised
 // and restored (by the program's command and by the desktop), another
 // program's window is clicked, and a burst of keys is typed at the window
-// with its tool panels hidden. (scripts/fuzz-sessions.sh runs them under a
-// window manager too.)
+// with its tool panels hidden. On the bare server the desktop's restore
+// cannot be done (xdotool activates a window through a window manager), so
+// the other window's click, the minimising and the bursts (given the focus
+// directly) are what it does there; the run under openbox does them all.
+// The runner writes down each action it did (desk.txt): the desktop must
+// have done some, not only had them in the script. (scripts/fuzz-sessions.sh
+// runs many more sessions, longer.)
 TEST_F(Sessions, RandomSessionsOnTheDesktopEndWell) {
   const struct {
     uint64_t seed;
     const char* wm;
-  } runs[] = {{11, ""}, {12, ""}};
+  } runs[] = {{11, ""}, {13, "openbox"}};
   for (const auto& run : runs) {
     SCOPED_TRACE(testing::Message() << "seed " << run.seed << (run.wm[0] ? " under " : " on a bare server") << run.wm);
     const std::string missing = xdesk::Desk::Missing(std::string(run.wm));
+    if (!missing.empty() && run.wm[0] != 0 && xdesk::Desk::Missing(std::string()).empty()) {
+      std::printf("the session under %s is skipped: %s\n", run.wm, missing.c_str());
+      continue;
+    }
     ASSERT_TRUE(missing.empty()) << missing << " (scripts/setup.sh installs it)";
     xdesk::Desk desk;
     std::string why;
     ASSERT_TRUE(desk.Start(std::string(run.wm), why)) << why;
-    setenv("VELMOR_SESSION_DISPLAY", std::getenv("DISPLAY"), 1);
+    const testdir::EnvGuard display("VELMOR_SESSION_DISPLAY", std::getenv("DISPLAY"));
     const std::string dir = dir_ + "/desk-" + std::to_string(run.seed);
     const session::Setting s = session::Prepare(dir, at_, run.seed);
     ASSERT_TRUE(s.desktop);
     const std::string script = session::Generate(run.seed, 120, s);
     EXPECT_NE(script.find("menu 608\n"), std::string::npos) << "no dialog left up";
-    EXPECT_NE(script.find("# desk "), std::string::npos) << "the desktop does nothing";
+    EXPECT_NE(script.find("# desk "), std::string::npos) << "the script asks nothing of the desktop";
     const session::Outcome o = session::Run(dir, at_, script, 600);
     EXPECT_FALSE(o.failed) << o.why << "\n" << o.err.substr(0, 4000);
-    unsetenv("VELMOR_SESSION_DISPLAY");
+    // What the desktop did, one line an action.
+    const std::string log = testdir::Read_Text(dir + "/desk.txt");
+    std::istringstream lines(log);
+    int done = 0, failed = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("(xdotool failed)") != std::string::npos) ++failed;
+      else ++done;
+    }
+    EXPECT_GT(done, 0) << "the desktop did none of the script's actions:\n" << log;
+    if (run.wm[0] != 0) {
+      EXPECT_EQ(failed, 0) << "under a window manager every action is done:\n" << log;
+    }
   }
 }
 

@@ -37,30 +37,6 @@ namespace fs = std::filesystem;
 using xdesk::Desk;
 using xdesk::XWin;
 
-// Environment variables set for the program this test starts (the desk
-// hands the test's environment on), put back at the end.
-class ScopedEnv {
- public:
-  explicit ScopedEnv(std::vector<std::pair<std::string, std::string>> vars) {
-    for (auto& [name, value] : vars) {
-      const char* old = std::getenv(name.c_str());
-      saved_.push_back({name, old ? std::make_pair(true, std::string(old)) : std::make_pair(false, std::string())});
-      setenv(name.c_str(), value.c_str(), 1);
-    }
-  }
-  ~ScopedEnv() {
-    for (auto& [name, old] : saved_) {
-      if (old.first) setenv(name.c_str(), old.second.c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
-};
-
 // One thread of a process: its name and how many times it has gone to
 // sleep and woken (voluntary context switches).
 struct Thread {
@@ -196,7 +172,7 @@ class IdleDesk : public ::testing::Test {
     const std::string out = desk_.Dir() + "/xclip-out.txt";
     fs::remove(out);
     EXPECT_TRUE(desk_.Xdotool_Like(
-        {"sh", "-c", "timeout 60 xclip -selection clipboard -o -t " + type + " > '" + out + "'"}))
+        {"sh", "-c", "timeout 60 xclip -selection clipboard -o -t " + type + " > " + testdir::Quoted(out)}))
         << "xclip read the clipboard as " << type;
     return testdir::Read_Text(out);
   }
@@ -248,7 +224,8 @@ TEST_F(IdleDesk, ADialogUpSleepsBetweenItsTicksAndStillServesTheClipboard) {
 
 TEST_F(IdleDesk, AMenusClickPlaysThenTheAudioStopsAndNothingWakesUntilTheNext) {
   const std::string raw = desk_.Dir() + "/sound.raw";
-  ScopedEnv env({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}});
+  // (The desk hands the test's environment on to the program.)
+  const testdir::EnvGuard driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", raw.c_str());
   Start_At_Rest();
   if (HasFatalFailure()) return;
   const pid_t pid = desk_.Program_Pid();
@@ -276,7 +253,7 @@ TEST_F(IdleDesk, AMenusClickPlaysThenTheAudioStopsAndNothingWakesUntilTheNext) {
 TEST_F(IdleDesk, WithoutASoundCardNothingKeepsLookingForOne) {
   const std::string conf = desk_.Dir() + "/no-devices.conf";
   testdir::Write_Text(conf, "# no sound device at all\n");
-  ScopedEnv env({{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", conf}});
+  const testdir::EnvGuard driver("SDL_AUDIODRIVER", "alsa"), config("ALSA_CONFIG_PATH", conf.c_str());
   Start_At_Rest();
   if (HasFatalFailure()) return;
   const pid_t pid = desk_.Program_Pid();

@@ -254,12 +254,8 @@ TEST_P(DeskInput, TheWheelScrollsTheFileDialogsListUnderThePointer) {
   ASSERT_TRUE(No_Dialog());
 }
 
-INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskInput, ::testing::Values(std::string(), std::string("openbox"),
-                                                                 std::string("metacity")),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("BareServer")
-                                                  : std::string(1, char(p.param[0] - 32)) + p.param.substr(1);
-                         });
+INSTANTIATE_TEST_SUITE_P(XvfbDesk, DeskInput, ::testing::Values("", "openbox", "metacity"),
+                         &xdesk::DeskFixture::Param_Name);
 
 // A keyboard that has keys for the symbols, as a person's of a language that
 // writes them: keycodes that bring nothing are given them (from the top).
