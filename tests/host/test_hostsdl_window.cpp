@@ -231,7 +231,14 @@ TEST_P(ManagedDesk, ADialogMinimisedWithItsWindowComesBackWithIt) {
       << "the restore brought both back (states " << State(main_.id) << ", " << State(dialog.id) << ")";
   EXPECT_FALSE(Desk::Wait_For([&] { return !Shown(main_.id) || !Shown(dialog.id); }, 3))
       << "a window went again after the restore (states " << State(main_.id) << ", " << State(dialog.id) << ")";
-  EXPECT_GT(desk_.Stack_Place(dialog.top), desk_.Stack_Place(main_.top)) << "the dialog shows above its window";
+  // Read afresh: a manager may frame the windows anew as it maps them again.
+  EXPECT_TRUE(Desk::Wait_For(
+      [&] {
+        return desk_.Main(main_) && Dialog(dialog, 0) && desk_.Stack_Place(dialog.top) > desk_.Stack_Place(main_.top);
+      },
+      30))
+      << "the dialog shows above its window (places " << desk_.Stack_Place(dialog.top) << ", "
+      << desk_.Stack_Place(main_.top) << ")";
   desk_.Shoot(Mode() + "-restored-with-the-print-dialog");
   ASSERT_TRUE(Desk::Wait_For([&] { return desk_.Keys_Go_To(dialog); }, 30))
       << "the dialog has the keys (focus: 0x" << std::hex << desk_.Focus() << ")";

@@ -188,7 +188,9 @@ TEST(PaperList, ListsSortsAndFindsByLetter) {
     ASSERT_GE(at, 1);
     const char got = char(std::toupper(uint8(g_ctemplates[t.tlist[at - 1] - 1].sort[0])));
     EXPECT_GE(got, l);
-    if (at > 1) EXPECT_LT(char(std::toupper(uint8(g_ctemplates[t.tlist[at - 2] - 1].sort[0]))), l);
+    if (at > 1) {
+      EXPECT_LT(char(std::toupper(uint8(g_ctemplates[t.tlist[at - 2] - 1].sort[0]))), l);
+    }
     EXPECT_EQ(PaperBar_Find(char(std::tolower(l))), at);
   }
   EXPECT_EQ(PaperBar_Find('1'), BROWSER_JUMP);

@@ -803,7 +803,9 @@ TEST_F(SwitchEndToEnd, ATitleMovedOntoADiscPrintsOnItsRing) {
       }
       EXPECT_EQ(in_hole, 0) << "pixels in the hole or cut by its edge";
       EXPECT_EQ(past_face, 0) << "pixels off the disc or cut by its edge";
-      if (is == &Is_Title) EXPECT_GT(int(m.at.size()), c.least) << "too little of the title shows";
+      if (is == &Is_Title) {
+        EXPECT_GT(int(m.at.size()), c.least) << "too little of the title shows";
+      }
     }
   }
 }
