@@ -97,6 +97,17 @@ std::string Sdl_Threads(pid_t pid) {
   return names;
 }
 
+// Whether process pid holds path open (the sound device's file is closed,
+// its last bytes written, only as the device itself is closed).
+bool Holds_Open(pid_t pid, const std::string& path) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code lec;
+    if (fs::read_symlink(e.path(), lec) == path) return true;
+  }
+  return false;
+}
+
 // How many 16-bit samples of the raw file are louder than a whisper.
 size_t Loud_Samples(const std::string& raw) {
   std::ifstream in(raw, std::ios::binary);
@@ -234,8 +245,8 @@ TEST_F(IdleDesk, AMenusClickPlaysThenTheAudioStopsAndNothingWakesUntilTheNext) {
       << "the menu's click reached the sound device (" << Loud_Samples(raw) << " loud samples)";
 
   // Once it has played, the device is closed and SDL's audio stopped.
-  ASSERT_TRUE(Desk::Wait_For([&] { return Sdl_Threads(pid).empty(); }, 60))
-      << "SDL's audio still runs:" << Sdl_Threads(pid);
+  ASSERT_TRUE(Desk::Wait_For([&] { return Sdl_Threads(pid).empty() && !Holds_Open(pid, raw); }, 60))
+      << "SDL's audio still runs:" << Sdl_Threads(pid) << (Holds_Open(pid, raw) ? " (the device is open)" : "");
   const auto written = fs::file_size(raw);
   const Wakes w = Count_Wakes(pid, 3);
   EXPECT_EQ(w.others, 0) << "threads woke at rest with the menu dropped:" << w.busy;
